@@ -5,6 +5,7 @@
 bool DbError::connectionLost() const
 {
     switch (m_gdsCode) {
+    case isc_bad_db_handle: // the engine under an embedded attachment was shut down
     case isc_att_shutdown:
     case isc_shutdown:
     case isc_conn_lost:

@@ -36,5 +36,8 @@ public:
 
     // The connection, created on first need.
     TSQLConnection &connection();
-    bool connectionOpen() const { return SessionConnection && SessionConnection->Connected(); }
+    // Open, or closed by a lost attachment or between two uses and opened
+    // again now (a failure to reopen is thrown on); false for a connection
+    // never opened, or closed by the user's own actions.
+    bool connectionOpen() { return SessionConnection && SessionConnection->reopenIfNeeded(); }
 };

@@ -7,8 +7,19 @@
 #include "session/TTransaction.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
+
+// Every open connection of the process, for cancelAll(). A connection is
+// listed only while its handle stays as it is: it leaves the list before the
+// handle is detached.
+std::mutex openListMutex;
+std::vector<TSQLConnection *> &openList()
+{
+    static std::vector<TSQLConnection *> list;
+    return list;
+}
 
 void addDpbString(std::string &dpb, char tag, const QByteArray &value)
 {
@@ -32,7 +43,7 @@ std::string connectionBlock(const QString &user, const QString &password)
 
 TSQLConnection::~TSQLConnection()
 {
-    Close();
+    closeAttachment();
 }
 
 QString TSQLConnection::serverAddress(const QString &host, const QString &port, const QString &database)
@@ -52,6 +63,7 @@ QString TSQLConnection::serverAddress() const
 
 void TSQLConnection::Open()
 {
+    checkFree();
     if (Connected())
         return;
     if (Params.value(QStringLiteral("database")).isEmpty())
@@ -66,24 +78,131 @@ void TSQLConnection::Open()
         m_handle = 0;
         fbclient::check(status);
     }
+    m_reopenWhenNeeded = false;
+    registerOpen();
 }
 
 void TSQLConnection::Close()
 {
+    checkFree();
+    m_reopenWhenNeeded = false;
+    closeAttachment();
+}
+
+void TSQLConnection::dropLost()
+{
+    closeAttachment();
+    m_reopenWhenNeeded = true;
+}
+
+void TSQLConnection::closeUntilNeeded()
+{
+    checkFree();
+    closeAttachment();
+    m_reopenWhenNeeded = true;
+}
+
+bool TSQLConnection::reopenIfNeeded()
+{
+    if (Connected())
+        return true;
+    if (!m_reopenWhenNeeded)
+        return false;
+    Open();
+    return true;
+}
+
+void TSQLConnection::closeAttachment()
+{
+    clearCancel();
     // Copy: closing a query detaches it from the list.
     const auto queries = m_openQueries;
     for (TSQLQuery *query : queries)
         query->Close();
     m_openQueries.clear();
+    // The transaction object stays with whoever began it, who frees it; it
+    // is rolled back here, so a later commit of it fails instead of
+    // pretending to succeed.
     if (m_transaction) {
-        delete m_transaction; // rolls back
+        m_transaction->rollback();
         m_transaction = nullptr;
     }
     if (!m_handle)
         return;
+    unregisterOpen();
     ISC_STATUS_ARRAY status;
     if (isc_detach_database(status, &m_handle))
         m_handle = 0; // a broken attachment is dropped all the same
+}
+
+void TSQLConnection::registerOpen()
+{
+    const std::lock_guard lock(openListMutex);
+    openList().push_back(this);
+}
+
+void TSQLConnection::unregisterOpen()
+{
+    const std::lock_guard lock(openListMutex);
+    auto &list = openList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void TSQLConnection::cancelOperation()
+{
+    const std::lock_guard lock(openListMutex);
+    auto &list = openList();
+    if (std::find(list.begin(), list.end(), this) == list.end())
+        return;
+    m_cancelRequested = true;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &m_handle, fb_cancel_raise);
+}
+
+void TSQLConnection::cancelAll()
+{
+    const std::lock_guard lock(openListMutex);
+    for (TSQLConnection *connection : openList()) {
+        connection->m_cancelRequested = true;
+        ISC_STATUS_ARRAY status;
+        fb_cancel_operation(status, &connection->m_handle, fb_cancel_raise);
+    }
+}
+
+void TSQLConnection::clearCancel()
+{
+    if (!m_cancelRequested.exchange(false) || !m_handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &m_handle, fb_cancel_disable);
+    fb_cancel_operation(status, &m_handle, fb_cancel_enable);
+}
+
+void TSQLConnection::claim(const QString &owner)
+{
+    checkFree();
+    m_ownerName = owner;
+    m_owner = std::thread::id();
+    m_busy = true;
+}
+
+void TSQLConnection::adopt()
+{
+    m_owner = std::this_thread::get_id();
+}
+
+void TSQLConnection::release()
+{
+    m_busy = false;
+    m_owner = std::thread::id();
+}
+
+void TSQLConnection::checkFree() const
+{
+    if (m_busy && m_owner.load() != std::this_thread::get_id())
+        throw DbError(QStringLiteral("%1 is running a statement on this connection: "
+                                     "wait for it to end, or stop it, and try again.")
+                          .arg(m_ownerName));
 }
 
 QStringList TSQLConnection::GetTableNames(bool systemTables)
@@ -107,12 +226,26 @@ void TSQLConnection::ExecuteDirect(const QString &sql)
     query.ExecSQL();
 }
 
-TTransaction *TSQLConnection::BeginTransaction()
+std::unique_ptr<TTransaction> TSQLConnection::startTransaction()
 {
     Open();
+    try {
+        return std::make_unique<TTransaction>(*this);
+    } catch (const DbError &error) {
+        if (!error.connectionLost() || m_transaction)
+            throw;
+        dropLost();
+        Open();
+        return std::make_unique<TTransaction>(*this);
+    }
+}
+
+TTransaction *TSQLConnection::BeginTransaction()
+{
+    checkFree();
     if (m_transaction)
         throw DbError(QStringLiteral("A transaction is already active on this connection"));
-    m_transaction = new TTransaction(*this);
+    m_transaction = startTransaction().release();
     return m_transaction;
 }
 
@@ -169,10 +302,14 @@ void TSQLConnection::DropDatabase()
     for (TSQLQuery *query : queries)
         query->Close();
     m_openQueries.clear();
-    delete m_transaction; // rolls back
-    m_transaction = nullptr;
+    if (m_transaction) {
+        m_transaction->rollback();
+        m_transaction = nullptr;
+    }
+    unregisterOpen();
     ISC_STATUS_ARRAY status;
     if (isc_drop_database(status, &m_handle)) {
+        registerOpen();
         Close();
         fbclient::check(status);
     }

@@ -66,11 +66,13 @@ TSQLQuery::Kind TSQLQuery::prepare()
         throw DbError(QStringLiteral("The statement has no connection"));
     if (SQL.trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement was given"));
-    SQLConnection->Open();
+    SQLConnection->checkFree();
     m_transaction = SQLConnection->activeTransaction();
     if (!m_transaction) {
-        m_ownTransaction = std::make_unique<TTransaction>(*SQLConnection);
+        m_ownTransaction = SQLConnection->startTransaction();
         m_transaction = m_ownTransaction.get();
+    } else {
+        SQLConnection->Open();
     }
 
     ISC_STATUS_ARRAY status;
@@ -225,6 +227,7 @@ void TSQLQuery::fetch()
         m_eof = true;
         return;
     }
+    SQLConnection->checkFree();
     ISC_STATUS_ARRAY status;
     const ISC_STATUS rc = isc_dsql_fetch(status, &m_stmt, dialect, descriptor(m_outArea));
     if (rc == 100) {
@@ -286,7 +289,7 @@ void TSQLQuery::dropLostConnection(const DbError &error)
     // Closing ends this query too; the next use opens the connection again
     // with its own parameters.
     if (error.connectionLost() && SQLConnection)
-        SQLConnection->Close();
+        SQLConnection->dropLost();
 }
 
 void TSQLQuery::abandon()

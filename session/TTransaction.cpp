@@ -21,7 +21,7 @@ TTransaction::~TTransaction()
 void TTransaction::commit()
 {
     if (!m_handle)
-        return;
+        throw DbError(QStringLiteral("The transaction ended when its connection was lost: nothing of it was committed"));
     ISC_STATUS_ARRAY status;
     if (isc_commit_transaction(status, &m_handle)) {
         const DbError error(fbclient::statusText(status), isc_sqlcode(status), long(status[1]));

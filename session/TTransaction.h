@@ -16,7 +16,8 @@ public:
     TTransaction &operator=(const TTransaction &) = delete;
 
     // A failed commit (Firebird reports some DDL errors only then) rolls the
-    // transaction back before it throws, so nothing is left half done.
+    // transaction back before it throws, so nothing is left half done. A
+    // transaction already rolled back (its connection was lost) cannot commit.
     void commit();
     void rollback();
     bool active() const { return m_handle != 0; }

@@ -59,7 +59,7 @@ template <typename Step> void TFrmSQL::onConnection(Step step)
     } catch (const DbError &error) {
         if (error.connectionLost() && session().SessionConnection) {
             stopLoad();
-            session().SessionConnection->Close();
+            session().SessionConnection->dropLost();
         }
         throw;
     }

@@ -50,7 +50,8 @@ void PermissionViewer::listWhileConnected(const std::function<QString()> &compos
     query.SQL = compose();
     if (!query.SQL.isEmpty())
         showAndList(query);
-    // Every later use of the connection opens it again with its own parameters.
-    connection.Close();
+    // Every later use of the connection, including a screen's check that it
+    // is open, opens it again with its own parameters.
+    connection.closeUntilNeeded();
     TxtSql->setText(query.SQL);
 }

@@ -230,18 +230,15 @@ private slots:
         QVERIFY(odd.contains('B'));
     }
 
-    // The attachment is killed from outside between showing and executing.
-    void lostConnectionIsReportedAndReopened()
+    // The attachment is killed from outside between showing and executing:
+    // the next statement runs on a new attachment.
+    void lostConnectionIsReopenedByTheNextStatement()
     {
         Console console;
         if (!console.open("server", sampleTable))
             QSKIP("no loopback test server is running");
         console.execute("SELECT NAME FROM T WHERE ID = 1");
         console.db->exec({"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"});
-        console.execute("SELECT ID FROM T");
-        QCOMPARE(console.context.sink.errors.size(), 1);
-        QCOMPARE(console.row(1), QStringList{"one"});
-        console.context.sink.clear();
         console.execute("SELECT ID FROM T WHERE ID = 3");
         QCOMPARE(console.context.sink.errors, QStringList());
         QCOMPARE(console.grid->Cells(0, 1), QString("3"));

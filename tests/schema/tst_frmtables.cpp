@@ -471,13 +471,13 @@ private slots:
         QCOMPARE(m_db->column(UserTables), QStringList());
     }
 
-    void lostConnectionKeepsTheDesign_data()
+    void lostConnectionIsOpenedAgainByTheCreate_data()
     {
         QTest::addColumn<QString>("where");
         QTest::newRow("embedded") << "embedded";
         QTest::newRow("server") << "server";
     }
-    void lostConnectionKeepsTheDesign()
+    void lostConnectionIsOpenedAgainByTheCreate()
     {
         QFETCH(QString, where);
         if (!open({}, where))
@@ -492,22 +492,9 @@ private slots:
         m_db->exec({"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + me});
 
         ui::click(w<QPushButton>("CmdCreateTable"));
-        QCOMPARE(errors().size(), 1);
-        QCOMPARE(grid()->RowCount(), 2);
-        QCOMPARE(w<TEdit>("TxtTableName")->text(), QString("T"));
-        QVERIFY(m_context->session.SessionConnection->activeTransaction() == nullptr);
-
-        // The lost attachment was closed; showing the screen again opens the
-        // connection anew with its own parameters, and the table can be made.
-        QVERIFY(!m_context->session.SessionConnection->Connected());
-        m_screen->hide();
-        m_screen->show();
-        QCOMPARE(messages(), QStringList());
-        QVERIFY(w<TEdit>("TxtFldName")->isEnabled());
-        addField("ID", "INTEGER", false, true);
-        ui::type(w<TEdit>("TxtTableName"), "T");
-        ui::click(w<QPushButton>("CmdCreateTable"));
+        QCOMPARE(errors(), QStringList());
         QCOMPARE(m_db->column(UserTables), QStringList{"T"});
+        QVERIFY(m_context->session.SessionConnection->activeTransaction() == nullptr);
     }
 
     void noUsableConnectionAtShow_data()

@@ -210,7 +210,7 @@ private slots:
         // The grantees of a table lead nowhere.
         ui::clickItem(p->list(&viewer, "LstUserPerm"), "U2");
         QCOMPARE(p->shownNames(), QStringList({"TFrmPermissions", "TFrmUserPerm"}));
-        QVERIFY(!p->context.session.connectionOpen());
+        QVERIFY(!p->context.session.SessionConnection->Connected());
     }
 
     // Tables of a grantee, its privileges on one, and every screen left open
@@ -230,13 +230,13 @@ private slots:
         auto &tables = p->screens.get<TFrmUserPerm>();
         QCOMPARE(p->label(&tables, "LblInstructions"), QString("Click table name to view permissions."));
         QCOMPARE(p->list(&tables, "LstUserPerm")->Items(), QStringList({"ORDERS", "T1"}));
-        QVERIFY(!p->context.session.connectionOpen());
+        QVERIFY(!p->context.session.SessionConnection->Connected());
 
         ui::clickItem(p->list(&tables, "LstUserPerm"), "T1");
         QCOMPARE(p->context.session.SelectedTable, QString("T1"));
         auto &grants = p->screens.get<TFrmTblPerm>();
         QCOMPARE(p->list(&grants, "LstUserPerm")->Items(), QStringList({"UPDATE", "UPDATE"}));
-        QVERIFY(!p->context.session.connectionOpen());
+        QVERIFY(!p->context.session.SessionConnection->Connected());
         QCOMPARE(p->shownNames(), QStringList({"TFrmPermissions", "TFrmIndexes", "TFrmUserPerm", "TFrmTblPerm"}));
         grants.hide();
         tables.hide();
@@ -248,13 +248,13 @@ private slots:
         // The screen that opened the viewers: a mode switch reads, a commit writes.
         ui::click(p->button(p->screen, "CmdUserToTbls"));
         tables.hide();
-        QVERIFY(!p->context.session.connectionOpen());
+        QVERIFY(!p->context.session.SessionConnection->Connected());
         ui::clickRadio(p->granteeMode(), 1);
         QCOMPARE(p->grantees()->Items(), QStringList({"RDB$ADMIN", "R1"}));
         p->pick({"T2"}, {"INSERT"}, {"R1"});
         ui::click(p->button(p->screen, "CmdUserToTbls"));
         tables.hide();
-        QVERIFY(!p->context.session.connectionOpen());
+        QVERIFY(!p->context.session.SessionConnection->Connected());
         ui::click(p->commit());
         QCOMPARE(p->context.sink.errors, QStringList());
         QCOMPARE(p->context.sink.messages, QStringList());
@@ -289,7 +289,7 @@ private slots:
         ui::clickItem(p.grantees(), "U1");
         ui::click(p.button(p.screen, "CmdUserToTbls"));
         p.screens.get<TFrmUserPerm>().hide();
-        QVERIFY(!p.context.session.connectionOpen());
+        QVERIFY(!p.context.session.SessionConnection->Connected());
 
         ui::type(ui::find<TEdit>(&users, "TxtUserName"), name);
         ui::type(ui::find<TEdit>(&users, "TxtPassword1"), "secret");

@@ -239,7 +239,7 @@ private slots:
         QStringList words = m.list(&grants, "LstUserPerm")->Items();
         words.sort();
         QCOMPARE(words, QStringList({"SELECT", "UPDATE"}));
-        QVERIFY(!m.context.session.connectionOpen());
+        QVERIFY(!m.context.session.SessionConnection->Connected());
         QCOMPARE(m.context.session.RoleViewMode, QString("USER"));
         QCOMPARE(m.context.session.SelectedName, listed);
         for (const auto &shown : m.context.screens.shown)

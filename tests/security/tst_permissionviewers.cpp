@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(sorted(v->listed<TFrmUserPerm>(name, mode)), expected);
         auto &screen = v->screens.get<TFrmUserPerm>();
         QCOMPARE(v->label(&screen, "LblInstructions"), instructions);
-        QVERIFY(!v->context.session.connectionOpen());
+        QVERIFY(!v->context.session.SessionConnection->Connected());
         QCOMPARE(v->context.sink.errors, QStringList());
     }
 
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(sorted(v->listed<TFrmTblPerm>(name, mode, table)), expected);
         const QString query = v->memo(&v->screens.get<TFrmTblPerm>(), "TxtSql");
         QCOMPARE(query.isEmpty(), mode != "USER");
-        QVERIFY(!v->context.session.connectionOpen());
+        QVERIFY(!v->context.session.SessionConnection->Connected());
         QCOMPARE(v->context.sink.errors, QStringList());
     }
 
@@ -154,12 +154,17 @@ private slots:
         const QString attachment = whoAmI.Fields(0).AsString();
         whoAmI.Close();
         v.db->exec({"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + attachment});
+        // The lost attachment cannot be replaced: the database has gone away.
+        ParamList &params = v.context.session.connection().Params;
+        const QString path = params.value("database");
+        params.setValue("database", path + ".gone");
 
         QCOMPARE(v.listed<TFrmTbl4Role>("R1", ""), QStringList());
         QCOMPARE(v.context.sink.errors.size(), 1);
         const QString error = v.context.sink.errors.first();
-        QVERIFY2(error.contains("shutdown", Qt::CaseInsensitive), qPrintable(error));
+        QVERIFY2(error.contains(".gone"), qPrintable(error));
 
+        params.setValue("database", path);
         QCOMPARE(sorted(v.listed<TFrmTbl4Role>("R1", "")), QStringList({"T1", "T2"}));
         QCOMPARE(v.context.sink.errors.size(), 1);
     }

@@ -269,24 +269,54 @@ private slots:
         QCOMPARE(db->column("SELECT COUNT(*) FROM T"), QStringList{"2"});
     }
 
-    void aLostAttachmentIsOpenedAgainOnNextUse_data() { bothPlaces(); }
-    void aLostAttachmentIsOpenedAgainOnNextUse()
+    // Another attachment ends ours, as a server shutdown or an administrator would.
+    static void killOthers(const TestDatabase &db)
+    {
+        db.exec({"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                 "AND MON$SYSTEM_FLAG = 0"});
+    }
+
+    // The loss shows at the statement's first round trip, before anything of
+    // it ran: the statement goes to a new attachment and works.
+    void aLostAttachmentIsOpenedAgainByTheNextStatement_data() { bothPlaces(); }
+    void aLostAttachmentIsOpenedAgainByTheNextStatement()
     {
         auto db = database({"CREATE TABLE T (A INTEGER)"});
         if (!db) return;
         auto victim = db->connect();
-        // Another attachment ends ours, as a server shutdown or an administrator would.
-        db->exec({"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                  "AND MON$SYSTEM_FLAG = 0"});
+        killOthers(*db);
+        victim->ExecuteDirect("INSERT INTO T VALUES (1)");
+        QVERIFY(victim->Connected());
+        killOthers(*db);
+        TTransaction *transaction = victim->BeginTransaction();
+        victim->ExecuteDirect("INSERT INTO T VALUES (2)");
+        victim->CommitFreeAndNil(transaction);
+        QCOMPARE(db->column("SELECT A FROM T ORDER BY A"), QStringList({"1", "2"}));
+    }
+
+    // Lost half way through a transaction, the work is gone: the statement
+    // fails, its commit cannot pretend to succeed, and the next use reopens.
+    void aTransactionLostHalfWayCommitsNothing_data() { bothPlaces(); }
+    void aTransactionLostHalfWayCommitsNothing()
+    {
+        auto db = database({"CREATE TABLE T (A INTEGER)"});
+        if (!db) return;
+        auto victim = db->connect();
+        TTransaction *transaction = victim->BeginTransaction();
+        victim->ExecuteDirect("INSERT INTO T VALUES (1)");
+        killOthers(*db);
         try {
-            victim->ExecuteDirect("INSERT INTO T VALUES (1)");
+            victim->ExecuteDirect("INSERT INTO T VALUES (2)");
             QFAIL("the lost attachment still worked");
         } catch (const DbError &error) {
             QVERIFY2(error.connectionLost(), qPrintable(error.text()));
         }
         QVERIFY(!victim->Connected());
-        victim->ExecuteDirect("INSERT INTO T VALUES (2)"); // opened again with its own parameters
-        QCOMPARE(db->column("SELECT A FROM T"), QStringList{"2"});
+        QVERIFY(victim->reopensWhenNeeded());
+        QVERIFY_THROWS_EXCEPTION(DbError, victim->CommitFreeAndNil(transaction));
+        QVERIFY(transaction == nullptr);
+        victim->ExecuteDirect("INSERT INTO T VALUES (3)"); // opened again with its own parameters
+        QCOMPARE(db->column("SELECT A FROM T"), QStringList{"3"});
     }
 
     void aQueryThatFailsToReopenKeepsNoStaleFields()
