@@ -29,6 +29,8 @@ void addDpbString(std::string &dpb, char tag, const QByteArray &value)
     dpb.append(value.constData(), size_t(length));
 }
 
+constexpr int connectTimeoutSeconds = 20;
+
 std::string connectionBlock(const QString &user, const QString &password)
 {
     std::string dpb(1, char(isc_dpb_version1));
@@ -36,6 +38,12 @@ std::string connectionBlock(const QString &user, const QString &password)
     addDpbString(dpb, isc_dpb_password, password.toUtf8());
     addDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
     addDpbString(dpb, isc_dpb_utf8_filename, "1");
+    // A host that never answers is given up after this many seconds instead
+    // of the client library's three minutes.
+    dpb.push_back(char(isc_dpb_connect_timeout));
+    dpb.push_back(char(4));
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb.push_back(char((connectTimeoutSeconds >> shift) & 0xff));
     return dpb;
 }
 

@@ -269,6 +269,10 @@ TField &TSQLQuery::Fields(int index)
 TField &TSQLQuery::FieldByName(const QString &name)
 {
     for (auto &field : m_fields) {
+        if (field->FieldName() == name)
+            return *field;
+    }
+    for (auto &field : m_fields) {
         if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
             return *field;
     }

@@ -40,7 +40,8 @@ public:
 
     int FieldCount() const { return int(m_fields.size()); }
     TField &Fields(int index);
-    // Throws DbError when the result has no field of that name (case ignored).
+    // The field of exactly that name, or else the first whose name differs
+    // only in letter case; throws DbError when there is none.
     TField &FieldByName(const QString &name);
 
     isc_db_handle *dbHandle();
