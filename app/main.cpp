@@ -1,3 +1,4 @@
+#include "app/TerminationSignals.h"
 #include "app/ui/AppContext.h"
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/Images.h"
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Before the application object and any database: see TerminationSignals.
+    TerminationSignals endSignals;
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     QApplication::setWindowIcon(Images::program());
@@ -45,15 +48,22 @@ int main(int argc, char *argv[])
     // The main menu's close ends the program, even with a non-modal screen open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    AppContext context;
-    std::unique_ptr<ScreenTour> tour;
-    if (!screenshots.isEmpty())
-        tour = std::make_unique<ScreenTour>(context, screenshots);
-    app.setMessageSink(context.messages);
-    Screens screens(context);
-    QObject::connect(&screens.main(), &QDialog::finished, &app, &QApplication::quit);
-    screens.main().show();
-    if (tour)
-        tour->start(screens);
-    return app.exec();
+    int code = 0;
+    {
+        AppContext context;
+        std::unique_ptr<ScreenTour> tour;
+        if (!screenshots.isEmpty())
+            tour = std::make_unique<ScreenTour>(context, screenshots);
+        app.setMessageSink(context.messages);
+        Screens screens(context);
+        QObject::connect(&screens.main(), &QDialog::finished, &app, &QApplication::quit);
+        screens.main().show();
+        if (tour)
+            tour->start(screens);
+        code = app.exec();
+        app.setMessageSink(nullptr);
+        // The screens go first (a running statement is stopped), then the
+        // session: its transaction rolled back, its connection closed.
+    }
+    return endSignals.finish(code);
 }

@@ -1,0 +1,211 @@
+#include "app/TerminationSignals.h"
+#include "session/DbError.h"
+#include "session/TSQLConnection.h"
+#include "session/TSQLQuery.h"
+#include "session/TTransaction.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The program ended by a signal: a child process that works as the program
+// does (TerminationSignals made first, the database opened through the data
+// layer, the event loop run, the session cleaned up after it) is sent the
+// signal while it holds an uncommitted row, idle or inside a long statement.
+
+namespace {
+
+// Long enough that only a cancel ends it within the test's bound.
+const char *longStatement = "SELECT COUNT(*) FROM RDB$TYPES A, RDB$TYPES B, RDB$TYPES C, RDB$TYPES D";
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+int runChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TerminationSignals endSignals;
+    const QString mode = QString::fromLocal8Bit(argv[2]);
+    int code = 0;
+    {
+        TSQLConnection connection;
+        connection.Params.setValue("hostname", "embedded");
+        connection.Params.setValue("database", QString::fromLocal8Bit(argv[3]));
+        connection.Params.setValue("user_name", "SYSDBA");
+        connection.Params.setValue("Password", "masterkey");
+        TTransaction *transaction = connection.BeginTransaction();
+        connection.ExecuteDirect("INSERT INTO T VALUES (1)");
+        say("ready");
+        if (mode == "busy") {
+            try {
+                TSQLQuery query(&connection);
+                query.SQL = longStatement;
+                query.Open();
+                say("the statement ran to its end");
+            } catch (const DbError &error) {
+                say(error.gdsCode() == isc_cancelled ? "statement cancelled" : qPrintable(error.text()));
+            }
+        }
+        code = app.exec();
+        // As the program's own objects would, after the loop: the engine must still be there.
+        connection.clearCancel();
+        try {
+            TSQLQuery check(&connection);
+            check.SQL = "SELECT 1 FROM RDB$DATABASE";
+            check.Open();
+            say("engine alive");
+        } catch (const DbError &error) {
+            say(qPrintable("engine gone: " + error.text()));
+        }
+        connection.RollbackFreeAndNil(transaction);
+    }
+    return endSignals.finish(code);
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    QByteArray output;
+
+    bool start(const QStringList &arguments)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+        std::vector<QByteArray> args{self};
+        for (const QString &a : arguments)
+            args.push_back(a.toLocal8Bit());
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            ::execv(self.constData(), argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out = fds[0];
+        return pid > 0;
+    }
+
+    // Reads what the child writes until the text appears or the time is spent.
+    bool waitFor(const QByteArray &text, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains(text) && timer.elapsed() < ms) {
+            pollfd p{out, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                char buf[512];
+                const ssize_t n = ::read(out, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                output.append(buf, n);
+            }
+        }
+        return output.contains(text);
+    }
+
+    void readRest()
+    {
+        char buf[512];
+        ssize_t n;
+        while ((n = ::read(out, buf, sizeof buf)) > 0)
+            output.append(buf, n);
+    }
+
+    // The wait status, or -1 when the child is still running after the time.
+    int waitExit(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int status = 0;
+        while (timer.elapsed() < ms) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                readRest();
+                pid = -1;
+                return status;
+            }
+            QThread::msleep(10);
+        }
+        return -1;
+    }
+
+    ~Child()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0)
+            ::close(out);
+    }
+};
+
+}
+
+class TerminationSignalsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void signalEndsTheProgramCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("SIGTERM while idle") << int(SIGTERM) << "idle";
+        QTest::newRow("SIGINT while idle") << int(SIGINT) << "idle";
+        QTest::newRow("SIGHUP while idle") << int(SIGHUP) << "idle";
+        QTest::newRow("SIGTERM inside a long statement") << int(SIGTERM) << "busy";
+        QTest::newRow("SIGINT inside a long statement") << int(SIGINT) << "busy";
+    }
+    void signalEndsTheProgramCleanly()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, mode);
+        auto db = TestDatabase::embedded({"CREATE TABLE T (A INTEGER)"});
+        Child child;
+        QVERIFY(child.start({"--child", mode, db->path()}));
+        QVERIFY2(child.waitFor("ready", 20000), child.output.constData());
+        if (mode == "busy")
+            QThread::msleep(300); // well inside the statement
+
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(child.pid, signal);
+        const int status = child.waitExit(2000);
+        QVERIFY2(status != -1, "the program was still running 2 seconds after the signal");
+        qInfo("ended %lld ms after the signal", timer.elapsed());
+        const bool bySignal = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+        const bool normally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        QVERIFY2(bySignal || normally, qPrintable(QString("wait status %1").arg(status)));
+
+        if (mode == "busy")
+            QVERIFY2(child.output.contains("statement cancelled"), child.output.constData());
+        // The engine was not shut down under the program before it cleaned up.
+        QVERIFY2(child.output.contains("engine alive"), child.output.constData());
+        // Nothing in use is left behind, and the row never committed is not there.
+        QCOMPARE(db->column("SELECT COUNT(*) FROM T"), QStringList{"0"});
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TerminationSignalsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_terminationsignals.moc"
