@@ -2,6 +2,7 @@
 # A private Firebird server for tests, on 127.0.0.1 and a free port of its own,
 # beside any other server on the machine, with a SYSDBA password we know.
 #   fbserver.sh start DIR   starts it; writes DIR/env (KELVANE_TEST_SERVER, KELVANE_TEST_PASSWORD)
+#   fbserver.sh restart DIR stops it and starts it again on the same port
 #   fbserver.sh stop DIR    stops it
 set -euo pipefail
 cmd=${1:?start or stop}; R=${2:?folder}
@@ -37,6 +38,17 @@ start)
     sleep 0.1
   done
   echo "the test server did not start; its log:" >&2; cat "$R/server.log" >&2; exit 1
+  ;;
+restart)
+  "$0" stop "$R"
+  port=$(sed -n 's/^RemoteServicePort = //p' "$R/firebird.conf")
+  FIREBIRD=$R FIREBIRD_LOCK=$R/lock setsid /usr/sbin/firebird >>"$R/server.log" 2>&1 &
+  echo $! > "$R/pid"
+  for _ in $(seq 1 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && exit 0
+    sleep 0.1
+  done
+  echo "the test server did not start again; its log:" >&2; cat "$R/server.log" >&2; exit 1
   ;;
 stop)
   if [ -f "$R/pid" ]; then
