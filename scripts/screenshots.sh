@@ -2,17 +2,19 @@
 # Saves a PNG of the main menu and of each task screen into docs/screenshots/,
 # taken by the program itself (its hidden option --screenshots) under a
 # virtual X server, on a fresh demo database connected as "Demo".
+#   KELVANE_BUILD_DIR   the build folder to use (default: build, in the clone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh package
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kelvane >/dev/null
+build=$(realpath -m "${KELVANE_BUILD_DIR:-build}")
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kelvane >/dev/null
 screens=(TFrmMain TFrmOpen TFrmCreateDB TFrmisqlLocation TFrmAbout TFrmAddRemUsers
          TFrmSysDBAPW TFrmTables TFrmAddRemRoles TFrmUserInRoles TFrmRolesForUser
          TFrmShowTbls TFrmPermissions TFrmUserPerm TFrmTblPerm TFrmIndexes TFrmFK
          TFrmTbl4Role TFrmSQL TFrmUpdMsg)
 repo=$PWD
-program=$repo/build/kelvane
+program=$build/kelvane
 # A fixed folder, since the Open Connection screen shows the demo's path.
 work=/tmp/kelvane-demo
 rm -rf "$work"

@@ -3,7 +3,9 @@
 #include "app/ui/AppContext.h"
 #include "app/ui/Screen.h"
 #include "app/ui/Screens.h"
+#include "app/ui/TEdit.h"
 #include "app/ui/TFrmMain.h"
+#include "app/ui/TRadioGroup.h"
 #include "browse/ObjectStatements.h"
 #include "session/DbError.h"
 #include "session/DemoDatabase.h"
@@ -13,6 +15,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QStyleHints>
 #include <QTimer>
 #include <cstdio>
 
@@ -33,6 +40,48 @@ void print(const char *kind, const QString &text)
     std::fprintf(stderr, "kelvane: %s: %s\n", kind, qPrintable(flat));
 }
 
+// Below this a picture shows no screen worth the name.
+constexpr int MinimumWidth = 200;
+constexpr int MinimumHeight = 100;
+
+// Why the picture of the screen would show nothing; empty when it shows something.
+QString blankReason(Screen &screen, const QPixmap &picture)
+{
+    if (picture.width() < MinimumWidth || picture.height() < MinimumHeight)
+        return QStringLiteral("its picture is %1x%2, smaller than %3x%4")
+            .arg(picture.width())
+            .arg(picture.height())
+            .arg(MinimumWidth)
+            .arg(MinimumHeight);
+    bool control = false;
+    for (QWidget *child : screen.findChildren<QWidget *>()) {
+        if (child->objectName() != QLatin1String("JvImg") && child->isVisibleTo(&screen)) {
+            control = true;
+            break;
+        }
+    }
+    if (!control)
+        return QStringLiteral("it shows no control");
+    const QImage image = picture.toImage();
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return QString();
+        }
+    }
+    return QStringLiteral("its picture is a single colour");
+}
+
+// A control of the screen by name; null, after saying so, when there is none.
+template <typename Control> Control *child(Screen &screen, const char *name)
+{
+    auto *control = screen.findChild<Control *>(QLatin1String(name));
+    if (!control)
+        print("error", QStringLiteral("%1 has no %2").arg(screen.objectName(), QLatin1String(name)));
+    return control;
+}
+
 }
 
 void ScreenTour::PrintedMessages::showMessage(const QString &text)
@@ -50,6 +99,8 @@ ScreenTour::ScreenTour(AppContext &context, const QString &folder)
 {
     context.messages = &m_messages;
     context.shower = &m_shower;
+    // A steady text cursor, so that a picture taken again comes out the same.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
 }
 
 ScreenTour::~ScreenTour()
@@ -73,8 +124,9 @@ void ScreenTour::run(Screens &screens)
         prepare(*screen);
         screen->show();
         settle(400);
+        const bool filled = fillIn(*screen);
         const bool demo = screen->objectName() == QLatin1String("TFrmOpen") && pickDemo(*screen);
-        saved = save(*screen) && saved;
+        saved = save(*screen) && filled && saved;
         if (demo) {
             if (auto *finish = screen->findChild<QAbstractButton *>(QStringLiteral("CmdFinish")))
                 finish->click();
@@ -117,6 +169,36 @@ void ScreenTour::prepare(Screen &screen)
     }
 }
 
+// What a user would have typed before the picture; runs once the screen is
+// shown. False when a control to fill in is missing.
+bool ScreenTour::fillIn(Screen &screen)
+{
+    if (screen.objectName() != QLatin1String("TFrmCreateDB"))
+        return true;
+    // A new database in the working folder for a named owner, from this
+    // machine; never created. Both passwords are made up for the picture (the
+    // administration password shows as stars in the proposed gsec line).
+    auto *option = child<TRadioGroup>(screen, "RdoCreateDB");
+    const QList<QPair<const char *, QString>> texts{
+        {"TxtOwner", QStringLiteral("ANNA")},
+        {"TxtPWD", QStringLiteral("anna-demo")},
+        {"TxtAdminPW", QStringLiteral("made-up-pw")},
+        {"TxtPgSize", QStringLiteral("8192")},
+        {"TxtDBName", QDir::current().filePath(QStringLiteral("ACCOUNTS.FBD"))},
+    };
+    bool filled = option != nullptr;
+    if (option)
+        option->setItemIndex(1);
+    for (const auto &[name, text] : texts) {
+        if (auto *edit = child<TEdit>(screen, name))
+            edit->setText(text);
+        else
+            filled = false;
+    }
+    settle(100);
+    return filled;
+}
+
 // Picks the stored connection "Demo" as the user would; false when there is none.
 bool ScreenTour::pickDemo(Screen &open)
 {
@@ -133,7 +215,12 @@ bool ScreenTour::pickDemo(Screen &open)
 bool ScreenTour::save(Screen &screen)
 {
     const QString file = QDir(m_folder).filePath(screen.objectName() + QStringLiteral(".png"));
-    if (screen.grab().save(file))
+    const QPixmap picture = screen.grab();
+    if (const QString why = blankReason(screen, picture); !why.isEmpty()) {
+        print("error", QStringLiteral("no picture of %1: %2").arg(screen.objectName(), why));
+        return false;
+    }
+    if (picture.save(file))
         return true;
     print("error", QStringLiteral("could not save ") + file);
     return false;

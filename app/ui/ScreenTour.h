@@ -16,9 +16,12 @@ class Screens;
 // connection "Demo" is opened first, through the Open Connection screen, and
 // the viewers get the hand-over strings a caller would set, naming objects of
 // the demo database; a connection closed by one screen is opened again for
-// the next. While it runs, messages go to standard error and screens
-// asked for modally are shown beside their opener, so that nothing waits for
-// a click.
+// the next. The Create Database screen is filled in as a user would, for a
+// new database in the working folder, with made-up passwords; nothing is
+// created. While it runs, messages go to standard error and screens asked
+// for modally are shown beside their opener, so that nothing waits for a
+// click. A picture that would show nothing (smaller than 200x100, or of a
+// screen without a visible control) is not saved and fails the tour.
 class ScreenTour {
 public:
     // Puts the tour's seams in place; construct it before anything reads them.
@@ -44,6 +47,7 @@ private:
 
     void run(Screens &screens);
     void prepare(Screen &screen);
+    bool fillIn(Screen &screen);
     bool pickDemo(Screen &open);
     bool save(Screen &screen);
 
