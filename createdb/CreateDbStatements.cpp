@@ -3,23 +3,17 @@
 #include "session/Session.h"
 #include "session/SqlText.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString Administrator = QStringLiteral("SYSDBA");
-
-QStringList gsecStart(const QString &passwordFile, const QString &securityDatabase)
-{
-    QStringList arguments{QStringLiteral("-user"), Administrator, QStringLiteral("-fetch_password"), passwordFile};
-    if (!securityDatabase.isEmpty())
-        arguments << QStringLiteral("-database") << securityDatabase;
-    return arguments;
-}
 
 }
 
 QString remoteDatabaseAddress(const QString &host, const QString &portText, const QString &path)
 {
-    const QString port = portText.isEmpty() ? QString() : QLatin1Char('/') + portText.trimmed();
+    const QString port = portText.trimmed().isEmpty() ? QString() : QLatin1Char('/') + portText.trimmed();
     return host + port + QLatin1Char(':') + path;
 }
 
@@ -70,16 +64,28 @@ QString databaseFileName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QStringList gsecAddArguments(const QString &passwordFile, const QString &securityDatabase, const QString &owner,
-                             const QString &ownerPassword)
+QStringList gsecSessionArguments(const QString &passwordFile, const QString &securityDatabase)
 {
-    return gsecStart(passwordFile, securityDatabase)
-        << QStringLiteral("-add") << owner << QStringLiteral("-pw") << ownerPassword;
+    QStringList arguments{QStringLiteral("-user"), Administrator, QStringLiteral("-fetch_password"), passwordFile};
+    if (!securityDatabase.isEmpty())
+        arguments << QStringLiteral("-database") << securityDatabase;
+    return arguments;
+}
+
+QByteArray gsecAddCommands(const QString &owner, const QString &ownerPassword)
+{
+    return (QStringLiteral("add ") + owner + QStringLiteral(" -pw ") + ownerPassword + QStringLiteral("\nquit\n"))
+        .toLocal8Bit();
+}
+
+bool gsecTakesAsOneWord(const QString &text)
+{
+    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 QStringList gsecDisplayArguments(const QString &passwordFile, const QString &securityDatabase, const QString &owner)
 {
-    return gsecStart(passwordFile, securityDatabase) << QStringLiteral("-display") << owner;
+    return gsecSessionArguments(passwordFile, securityDatabase) << QStringLiteral("-display") << owner;
 }
 
 bool gsecListsUser(const QString &output, const QString &owner)

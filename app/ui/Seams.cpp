@@ -42,18 +42,25 @@ QString QtClipboard::text() const
     return QGuiApplication::clipboard()->text();
 }
 
-ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QStringList &arguments, int timeoutMs)
+ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QStringList &arguments, int timeoutMs,
+                                               const QByteArray &input)
 {
     Result result;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    // Nothing to read: a tool that falls back to asking on its input ends instead of waiting.
-    process.setStandardInputFile(QProcess::nullDevice());
+    // Nothing more to read than the input given: a tool that falls back to
+    // asking on its input ends instead of waiting.
+    if (input.isEmpty())
+        process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     result.started = process.waitForStarted(timeoutMs);
     if (!result.started) {
         result.output = process.errorString();
         return result;
+    }
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
     }
     running(process.processId(), program, arguments);
     result.finished = process.waitForFinished(timeoutMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DocumentFetch.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -59,14 +61,17 @@ public:
         QString output;        // standard output and error, merged; why, when it did not start
     };
     // Waits at most timeoutMs for it to start and as long again for it to end;
-    // one still running then is killed.
-    virtual Result run(const QString &program, const QStringList &arguments, int timeoutMs) = 0;
+    // one still running then is killed. input is all it reads on its standard
+    // input (a secret given there stays out of the process list); without it
+    // the program finds its input empty.
+    virtual Result run(const QString &program, const QStringList &arguments, int timeoutMs,
+                       const QByteArray &input = {}) = 0;
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
 };
 
 class QtProcessLauncher : public ProcessLauncher {
 public:
-    Result run(const QString &program, const QStringList &arguments, int timeoutMs) override;
+    Result run(const QString &program, const QStringList &arguments, int timeoutMs, const QByteArray &input) override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
 
 protected:
@@ -89,7 +94,7 @@ public:
 class QtDocumentFetcher : public DocumentFetcher {
 public:
     QByteArray fetch(const QString &url) override;
-    int timeoutMs = 10000;
+    int timeoutMs = DocumentFetch::DefaultTimeoutMs;
 };
 
 // A question answered with OK or Cancel, OK being the default: true for OK.

@@ -263,6 +263,13 @@ QString TFrmCreateDB::missingTools(const FirebirdTools &tools) const
     return QString();
 }
 
+QString TFrmCreateDB::ownerRefusedByGsec() const
+{
+    if (!namedOwner() || (gsecTakesAsOneWord(TxtOwner->text()) && gsecTakesAsOneWord(TxtPWD->text())))
+        return QString();
+    return QStringLiteral("gsec cannot take an owner's name or password with a blank inside.");
+}
+
 void TFrmCreateDB::createLocal(const FirebirdTools &tools, const QString &path, const QString &name)
 {
     if (QFileInfo::exists(path)) {
@@ -272,6 +279,8 @@ void TFrmCreateDB::createLocal(const FirebirdTools &tools, const QString &path, 
     if (namedOwner() && !takeAdminPassword())
         return;
     QString failure = missingTools(tools);
+    if (failure.isEmpty())
+        failure = ownerRefusedByGsec();
     if (failure.isEmpty())
         failure = fileCreationError(path);
     if (failure.isEmpty() && namedOwner())
@@ -294,8 +303,11 @@ void TFrmCreateDB::createRemote(const FirebirdTools &tools, const QString &path,
     }
     if (namedOwner() && !takeAdminPassword())
         return;
-    if (const QString missing = missingTools(tools); !missing.isEmpty()) {
-        messages().showMessage(withDetail(notCreated(name), missing));
+    QString refused = missingTools(tools);
+    if (refused.isEmpty())
+        refused = ownerRefusedByGsec();
+    if (!refused.isEmpty()) {
+        messages().showMessage(withDetail(notCreated(name), refused));
         return;
     }
     // The administrator opens any database of the server: one that opens is there.
@@ -341,8 +353,9 @@ QString TFrmCreateDB::addOwner(const FirebirdTools &tools, const QString &securi
         return shown.failure();
     if (gsecListsUser(shown.output(), owner))
         return QString();
-    const ToolRun added(*context().processes, tools.gsec(),
-                        gsecAddArguments(passwordFile.path(), securityDatabase, owner, TxtPWD->text()));
+    // The owner's password goes to gsec's input, out of the process list.
+    const ToolRun added(*context().processes, tools.gsec(), gsecSessionArguments(passwordFile.path(), securityDatabase),
+                        gsecAddCommands(owner, TxtPWD->text()));
     return added.failure();
 }
 

@@ -68,6 +68,8 @@ private:
     bool takeAdminPassword();
     // Why the tools this creation needs are not all in the folder; empty when they are.
     QString missingTools(const FirebirdTools &tools) const;
+    // Why gsec cannot be told the named owner as typed; empty when it can.
+    QString ownerRefusedByGsec() const;
     void createLocal(const FirebirdTools &tools, const QString &path, const QString &name);
     void createRemote(const FirebirdTools &tools, const QString &path, const QString &name);
     // Adds the owner to the security database given (empty: this machine's)

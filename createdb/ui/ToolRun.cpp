@@ -4,23 +4,40 @@
 
 namespace {
 
-// isql says this for every line it reads before a database is attached and
-// once more on leaving; it says nothing about why a run failed.
-bool isqlChatter(const QString &line)
+// isql says the first for every line it reads before a database is attached
+// and once more on leaving; gsec the second on every start. Neither says
+// anything about why a run failed.
+bool chatter(const QString &line)
 {
-    return line.trimmed() == QLatin1String("Use CONNECT or CREATE DATABASE to specify a database");
+    return line == QLatin1String("Use CONNECT or CREATE DATABASE to specify a database")
+        || line == QLatin1String("*** gsec is deprecated, will be removed soon ***");
 }
 
 }
 
-ToolRun::ToolRun(ProcessLauncher &launcher, const QString &program, const QStringList &arguments)
-    : m_name(QFileInfo(program).fileName()), m_result(launcher.run(program, arguments, TimeoutMs))
+ToolRun::ToolRun(ProcessLauncher &launcher, const QString &program, const QStringList &arguments,
+                 const QByteArray &input)
+    : m_name(QFileInfo(program).fileName()), m_readsCommands(!input.isEmpty()),
+      m_result(launcher.run(program, arguments, TimeoutMs, input))
 {
 }
 
 bool ToolRun::succeeded() const
 {
-    return m_result.started && m_result.finished && m_result.exitCode == 0;
+    return m_result.started && m_result.finished && m_result.exitCode == 0 && (!m_readsCommands || said().isEmpty());
+}
+
+QStringList ToolRun::said() const
+{
+    QString output = m_result.output;
+    // gsec's prompt for each command it reads, on the line of whatever follows.
+    output.remove(QStringLiteral("GSEC>"));
+    QStringList lines;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (!chatter(line.trimmed()) && !line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    return lines;
 }
 
 QString ToolRun::failure() const
@@ -31,12 +48,11 @@ QString ToolRun::failure() const
         return m_name + QStringLiteral(" could not be started: ") + m_result.output;
     if (timedOut())
         return m_name + QStringLiteral(" did not finish within %1 seconds and was stopped.").arg(TimeoutMs / 1000);
-    QStringList said;
-    for (const QString &line : m_result.output.split(QLatin1Char('\n'))) {
-        if (!isqlChatter(line) && !line.trimmed().isEmpty())
-            said << line.trimmed();
-    }
-    const QString how = m_result.exitCode < 0 ? QStringLiteral(" ended abnormally")
-                                              : QStringLiteral(" failed (exit status %1)").arg(m_result.exitCode);
-    return m_name + how + (said.isEmpty() ? QStringLiteral(".") : QStringLiteral(":\n") + said.join(QLatin1Char('\n')));
+    const QStringList words = said();
+    QString how = QStringLiteral(" failed");
+    if (m_result.exitCode < 0)
+        how = QStringLiteral(" ended abnormally");
+    else if (m_result.exitCode > 0)
+        how += QStringLiteral(" (exit status %1)").arg(m_result.exitCode);
+    return m_name + how + (words.isEmpty() ? QStringLiteral(".") : QStringLiteral(":\n") + words.join(QLatin1Char('\n')));
 }

@@ -65,9 +65,9 @@ private slots:
         QTest::newRow("remote with a port")
             << false << true << QStringList{"SYSDBA", "pw", "/srv/x.fdb", " db.example ", " 3051 "} << true
             << "CREATE DATABASE 'db.example/3051:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
-        QTest::newRow("remote, port of blanks: separator, no port")
+        QTest::newRow("remote, port of blanks: no port")
             << false << true << QStringList{"SYSDBA", "pw", "/srv/x.fdb", "db.example", "   "} << true
-            << "CREATE DATABASE 'db.example/:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
+            << "CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
         QTest::newRow("remote, empty port: no separator")
             << false << true << QStringList{"SYSDBA", "pw", "/srv/x.fdb", "db.example", ""} << true
             << "CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
@@ -131,14 +131,30 @@ private slots:
 
     void gsecArguments()
     {
-        QCOMPARE(gsecAddArguments("/tmp/p", QString(), "BOB", "secret"),
-                 QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-add", "BOB", "-pw", "secret"}));
-        QCOMPARE(gsecAddArguments("/tmp/p", securityDatabaseAddress("db.example", "3051"), "BOB", "my secret"),
-                 QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-database", "db.example/3051:security.db",
-                              "-add", "BOB", "-pw", "my secret"}));
-        QCOMPARE(gsecDisplayArguments("/tmp/p", securityDatabaseAddress("db.example", ""), "BOB"),
+        QCOMPARE(gsecSessionArguments("/tmp/p", QString()), QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p"}));
+        QCOMPARE(gsecSessionArguments("/tmp/p", securityDatabaseAddress("db.example", "3051")),
+                 QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-database", "db.example/3051:security.db"}));
+        QCOMPARE(gsecDisplayArguments("/tmp/p", securityDatabaseAddress("db.example", " "), "BOB"),
                  QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-database", "db.example:security.db",
                               "-display", "BOB"}));
+        QCOMPARE(gsecAddCommands("BOB", "it's"), QByteArray("add BOB -pw it's\nquit\n"));
+    }
+
+    void gsecTakesOneWord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("quote and punctuation") << "it's\"-x;" << true;
+        QTest::newRow("blank inside") << "my secret" << false;
+        QTest::newRow("tab inside") << "my\tsecret" << false;
+        QTest::newRow("line break would start a command") << "pw\ndelete SYSDBA" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void gsecTakesOneWord()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QCOMPARE(gsecTakesAsOneWord(text), taken);
     }
 
     void gsecListing_data()

@@ -48,21 +48,20 @@ QString mayNotHaveBeenCreated(const QString &name)
                                 "manually for the existence of the file. If the file does\r\nnot exist, try a different password.";
 }
 
-// The real tools; while gsec runs it is held still and every process's
-// command line on the machine is read, looking for the secret.
+// The real tools; while each runs it is held still and every process's
+// command line on the machine is read, looking for the secrets.
 class WatchingLauncher : public QtProcessLauncher {
 public:
-    QByteArray secret;
-    bool sawGsec = false;      // gsec's own command line was among those read
-    bool secretSeen = false;
+    QList<QByteArray> secrets;
+    int gsecLinesSeen = 0;     // gsec's own command lines among those read
+    QByteArrayList secretsSeen;
     QString passwordFile;
     int passwordFileMode = -1;
 
 protected:
     void running(qint64 pid, const QString &program, const QStringList &arguments) override
     {
-        if (QFileInfo(program).fileName() != "gsec")
-            return;
+        const bool gsec = QFileInfo(program).fileName() == "gsec";
         ::kill(pid_t(pid), SIGSTOP);
         for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
             bool number = false;
@@ -73,11 +72,17 @@ protected:
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray line = file.readAll();
-            secretSeen = secretSeen || line.contains(secret);
-            sawGsec = sawGsec || (other == pid && line.contains("-fetch_password"));
+            for (const QByteArray &secret : std::as_const(secrets)) {
+                if (line.contains(secret))
+                    secretsSeen << secret;
+            }
+            if (gsec && other == pid && line.contains("-fetch_password"))
+                ++gsecLinesSeen;
         }
-        passwordFile = arguments.value(arguments.indexOf("-fetch_password") + 1);
-        passwordFileMode = modeOf(passwordFile);
+        if (gsec) {
+            passwordFile = arguments.value(arguments.indexOf("-fetch_password") + 1);
+            passwordFileMode = modeOf(passwordFile);
+        }
         ::kill(pid_t(pid), SIGCONT);
     }
 };
@@ -242,6 +247,21 @@ private slots:
     void controlsAsShown()
     {
         QCOMPARE(m_screen->windowTitle(), QString("Create Firebird Database"));
+        const QList<std::pair<const char *, QString>> captions{
+            {"LblOwner", "Database Owner"},
+            {"LblDBName", "Path/Name for Database"},
+            {"LblPWD", "Password"},
+            {"LblHost", "Host Name (default localhost)"},
+            {"LblPort", "Port/Alias (default 3050)"},
+            {"LblPgSize", "Page Size (default 8192)"},
+            {"LblAdminPW", "Administration Password (SYSDBA)"},
+            {"LblSQL", "Proposed ISQL command line"}};
+        for (const auto &[name, caption] : captions)
+            QCOMPARE(ui::find<QLabel>(m_screen, name)->text(), caption);
+        QCOMPARE(radio("RdoCreateDB")->title(), QString("Choose an option"));
+        QCOMPARE(radio("RdoLocRem")->title(), QString("Choose an option"));
+        QCOMPARE(ui::find<QPushButton>(m_screen, "CmdDBBrowse")->text(), QString("Browse"));
+        QCOMPARE(ui::find<QPushButton>(m_screen, "CmdCreate")->text(), QString("Create Firebird Database"));
         QCOMPARE(radio("RdoCreateDB")->Items(),
                  QStringList({"Create Database for Administrator", "Create Database With Named Owner"}));
         QCOMPARE(radio("RdoCreateDB")->ItemIndex(), -1);
@@ -320,8 +340,8 @@ private slots:
         ui::clickRadio(radio("RdoLocRem"), 1);
         QVERIFY(edit("TxtHost")->isEnabled() && edit("TxtPort")->isEnabled());
         QCOMPARE(memo(), QString("CREATE DATABASE 'db.example/3051:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
-        ui::type(edit("TxtPort"), "  ");
-        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example/:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
+        ui::type(edit("TxtPort"), "  "); // blanks name no port: the server's default
+        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
         ui::type(edit("TxtPort"), "");
         QCOMPARE(memo(), QString("CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
         ui::clickRadio(radio("RdoLocRem"), 0);
@@ -366,6 +386,7 @@ private slots:
         m_context->dialogs.nextFile = "/data/new.FBD";
         ui::click(ui::find<QPushButton>(m_screen, "CmdDBBrowse"));
         QCOMPARE(edit("TxtDBName")->text(), QString("/data/new.FBD"));
+        QCOMPARE(m_context->dialogs.lastFilter, QString("Firebird Database (*.FBD);;All Files (*.*)"));
         ui::type(edit("TxtDBName"), "/typed.fdb");
         m_context->dialogs.nextFile.clear(); // cancelled: the earlier choice
         ui::click(ui::find<QPushButton>(m_screen, "CmdDBBrowse"));
@@ -374,6 +395,58 @@ private slots:
         ui::click(ui::find<QPushButton>(m_screen, "CmdCpyClip"));
         QCOMPARE(m_context->clip.text(),
                  QString("CREATE DATABASE '/data/new.FBD' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
+    }
+
+    // What runs takes the trimmed texts, and 8192 for a page size left empty.
+    void createTrimsTheEditsFirst_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("composed"); // <path>: the database's path
+        QTest::addColumn<QStringList>("ran");     // <file>: the password file
+        QTest::newRow("local, named owner")
+            << false
+            << "gsec -user SYSDBA -password *** -add BOB -pw pw;\r\n"
+               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD 'pw';"
+            << QStringList{"gsec -user SYSDBA -fetch_password <file> -display BOB",
+                           "gsec -user SYSDBA -fetch_password <file> < add BOB -pw pw\nquit\n",
+                           "isql-fb -i CreateDB.sql"};
+        // Nothing listens on port 1: isql is scripted, the check after it fails.
+        QTest::newRow("remote, administrator")
+            << true << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"
+            << QStringList{"isql-fb -i CreateDB.sql"};
+    }
+    void createTrimsTheEditsFirst()
+    {
+        QFETCH(bool, remote);
+        QFETCH(QString, composed);
+        QFETCH(QStringList, ran);
+        const QString path = work("padded.fdb");
+        ui::type(edit("TxtPgSize"), "   ");
+        fill(!remote, remote, " BOB  ", "  pw ", "  " + path + " ", "adm", " 127.0.0.1 ", " 1  ");
+        create();
+        const QList<std::pair<const char *, QString>> trimmed{{"TxtOwner", remote ? "SYSDBA" : "BOB"},
+                                                               {"TxtPWD", "pw"},
+                                                               {"TxtDBName", path},
+                                                               {"TxtHost", remote ? "127.0.0.1" : ""},
+                                                               {"TxtPort", remote ? "1" : ""},
+                                                               {"TxtPgSize", "8192"}};
+        for (const auto &[name, text] : trimmed)
+            QCOMPARE(edit(name)->text(), text);
+        composed.replace("<path>", path);
+        QCOMPARE(memo(), composed);
+        if (!remote)
+            QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password adm -add BOB -pw pw"));
+        QCOMPARE(readAll(TFrmCreateDB::ScriptFile), createDbScriptText(composed).toUtf8());
+        QStringList launched;
+        for (const auto &call : scripted().calls) {
+            QStringList arguments = call.arguments;
+            if (const qsizetype file = arguments.indexOf("-fetch_password"); file >= 0)
+                arguments[file + 1] = "<file>";
+            launched << (QStringList{QFileInfo(call.program).fileName()} + arguments).join(' ')
+                            + (call.input.isEmpty() ? QString() : " < " + QString::fromUtf8(call.input));
+        }
+        QCOMPARE(launched, ran);
+        QCOMPARE(m_context->sink.messages.size(), 1);
     }
 
     void unknownToolsFolderIsAskedFor_data()
@@ -443,6 +516,9 @@ private slots:
             << "no gsec" << "Database new.fdb was not created!\r\n" + NotCreatedTail + "\r\nThere is no gsec program in <tools>.";
         QTest::newRow("unwritable folder") << "unwritable" << "Database new.fdb was not created!\r\n" + NotCreatedTail
                                                                    + "\r\nCannot create <path>: ";
+        QTest::newRow("owner's password with a blank, which gsec would split")
+            << "blank in password" << "Database new.fdb was not created!\r\n" + NotCreatedTail
+                                          + "\r\ngsec cannot take an owner's name or password with a blank inside.";
     }
     void refusedBeforeAnyTool()
     {
@@ -466,7 +542,8 @@ private slots:
         }
         const bool named = situation != "exists" && situation != "no isql";
         m_context->session.SysdbaPassword = "before";
-        fill(named, situation == "no host", "BOB", "pw", path, situation == "no admin password" ? "" : "adm");
+        fill(named, situation == "no host", "BOB", situation == "blank in password" ? "my pw" : "pw", path,
+             situation == "no admin password" ? "" : "adm");
         create();
         message.replace("<tools>", tools).replace("<path>", path);
         QCOMPARE(m_context->sink.messages.size(), 1);
@@ -511,7 +588,7 @@ private slots:
         QTest::addColumn<bool>("namedOwner");
         QTest::addColumn<bool>("remote");
         QTest::addColumn<int>("failingCall"); // which run fails; the ones before succeed
-        QTest::addColumn<int>("how");         // 0 exit status 1, 1 still running at the bound, 2 not started
+        QTest::addColumn<int>("how"); // 0 exit status 1, 1 still running at the bound, 2 not started, 3 status 0 but words
         QTest::addColumn<QString>("detail");
         QTest::newRow("isql fails") << false << false << 0 << 0
                                     << "isql-fb failed (exit status 1):\r\nStatement failed\r\n-File exists";
@@ -522,6 +599,11 @@ private slots:
                                             << "gsec failed (exit status 1):\r\nStatement failed\r\n-File exists";
         QTest::newRow("gsec add fails") << true << false << 1 << 0
                                         << "gsec failed (exit status 1):\r\nStatement failed\r\n-File exists";
+        // Reading its commands, gsec goes on after a failed one and ends with status 0.
+        QTest::newRow("gsec add says why, status 0")
+            << true << false << 1 << 3
+            << "gsec failed:\r\nAn error occurred while attempting to add the user.\r\n"
+               "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"";
         QTest::newRow("remote isql runs on") << false << true << 0 << 1
                                              << "isql-fb did not finish within 60 seconds and was stopped.";
     }
@@ -540,6 +622,11 @@ private slots:
             failure = {true, false, -1, {}};
         if (how == 2)
             failure = {false, false, -1, "denied"};
+        if (how == 3)
+            failure = {true, true, 0,
+                       "GSEC> An error occurred while attempting to add the user.\n"
+                       "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"\n"
+                       "GSEC> *** gsec is deprecated, will be removed soon ***\n\n"};
         scripted().answers.push_back(failure);
         const QString path = work("new.fdb");
         // Nothing listens on port 1, so the remote database is not there before.
@@ -663,20 +750,25 @@ private slots:
         QVERIFY(scripted().calls.empty());
     }
 
+    // Neither password is in any process's command line while a tool runs;
+    // the administrator's is not in the script either.
     void adminPasswordNeverOnACommandLine()
     {
         WatchingLauncher watcher;
-        watcher.secret = uniqueName("adm-").toUtf8();
+        const QByteArray adminPassword = uniqueName("adm-").toUtf8();
+        const QByteArray ownerPassword = uniqueName("own-").toUtf8();
+        watcher.secrets = {adminPassword, ownerPassword};
         m_context->processes = &watcher;
         const QString owner = uniqueName("K14_");
-        fill(true, false, owner, "ownerpw", work("watched.fdb"), QString::fromUtf8(watcher.secret));
+        fill(true, false, owner, QString::fromUtf8(ownerPassword), work("watched.fdb"), QString::fromUtf8(adminPassword));
         create();
         QCOMPARE(m_context->sink.messages, QStringList{"Database watched.fdb successfully created!"});
-        QVERIFY(watcher.sawGsec);
-        QVERIFY(!watcher.secretSeen);
+        QCOMPARE(watcher.gsecLinesSeen, 2); // listing the owner, then adding them
+        QCOMPARE(watcher.secretsSeen, QByteArrayList());
+        QVERIFY(localUserExists(owner)); // the owner's password reached gsec all the same
         QCOMPARE(watcher.passwordFileMode, 0600);
         QVERIFY(!QFile::exists(watcher.passwordFile));
-        QVERIFY(!readAll(TFrmCreateDB::ScriptFile).contains(watcher.secret));
+        QVERIFY(!readAll(TFrmCreateDB::ScriptFile).contains(adminPassword));
     }
 };
 

@@ -46,10 +46,15 @@ public:
 
 class ScriptedFileDialogs : public FileDialogs {
 public:
-    QString openFileName(QWidget *, const QString &, const QString &) override { return nextFile; }
+    QString openFileName(QWidget *, const QString &, const QString &filter) override
+    {
+        lastFilter = filter;
+        return nextFile;
+    }
     QString existingFolder(QWidget *, const QString &) override { return nextFolder; }
     QString nextFile;
     QString nextFolder;
+    QString lastFilter; // the filter list the last file dialog offered
 };
 
 class MemoryClipboard : public Clipboard {
@@ -67,10 +72,11 @@ public:
         QString program;
         QStringList arguments;
         int timeoutMs = -1; // -1: started detached
+        QByteArray input;
     };
-    Result run(const QString &program, const QStringList &arguments, int timeoutMs) override
+    Result run(const QString &program, const QStringList &arguments, int timeoutMs, const QByteArray &input) override
     {
-        calls.push_back({program, arguments, timeoutMs});
+        calls.push_back({program, arguments, timeoutMs, input});
         if (answers.empty())
             return answer;
         const Result next = answers.front();
@@ -80,12 +86,13 @@ public:
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
         calls.push_back({program, arguments});
-        return answer.started;
+        return detachedStarts;
     }
     std::vector<Call> calls;
     // Answers for the next runs, in turn; then answer for every further one.
     std::deque<Result> answers;
     Result answer{true, true, 0, {}};
+    bool detachedStarts = true;
 };
 
 // Answers every fetch with the scripted document, or throws the scripted error.
