@@ -244,24 +244,29 @@ private slots:
     {
         QTest::addColumn<bool>("ok");
         QTest::addColumn<ProcessLauncher::Result>("handler");
+        QTest::addColumn<bool>("xdgOpenStarts");
         QTest::addColumn<QStringList>("programs");
         QTest::addColumn<QStringList>("messages");
         const ProcessLauncher::Result registered{true, true, 0, "firefox-esr.desktop\n"};
         const QStringList found{"xdg-mime query default x-scheme-handler/http", "xdg-open " + UpdateCheck::DownloadPageUrl};
         const QStringList asked{"xdg-mime query default x-scheme-handler/http"};
-        QTest::newRow("ok opens the download page") << true << registered << found << QStringList();
-        QTest::newRow("cancel opens nothing") << false << registered << QStringList() << QStringList();
+        QTest::newRow("ok opens the download page") << true << registered << true << found << QStringList();
+        QTest::newRow("cancel opens nothing") << false << registered << true << QStringList() << QStringList();
         QTest::newRow("ok, no handler registered")
-            << true << ProcessLauncher::Result{true, true, 0, "\n"} << asked << QStringList{"Browser not found!"};
+            << true << ProcessLauncher::Result{true, true, 0, "\n"} << true << asked << QStringList{"Browser not found!"};
         QTest::newRow("ok, the query fails")
-            << true << ProcessLauncher::Result{true, true, 4, "x.desktop"} << asked << QStringList{"Browser not found!"};
+            << true << ProcessLauncher::Result{true, true, 4, "x.desktop"} << true << asked
+            << QStringList{"Browser not found!"};
         QTest::newRow("ok, no desktop tools installed")
-            << true << ProcessLauncher::Result{false, false, -1, {}} << asked << QStringList{"Browser not found!"};
+            << true << ProcessLauncher::Result{false, false, -1, {}} << true << asked << QStringList{"Browser not found!"};
+        QTest::newRow("ok, xdg-open does not start")
+            << true << registered << false << found << QStringList{"Browser not found!"};
     }
     void aNewerVersionAtStartOffersTheUpgrade()
     {
         QFETCH(bool, ok);
         QFETCH(ProcessLauncher::Result, handler);
+        QFETCH(bool, xdgOpenStarts);
         QFETCH(QStringList, programs);
         QFETCH(QStringList, messages);
         settings("[UPDATE]\r\nCheckUpdate=1\r\n");
@@ -269,6 +274,7 @@ private slots:
         program.context.fetches.answer(Newer);
         program.context.questions.answer = ok;
         program.context.launcher.answer = handler;
+        program.context.launcher.detachedStarts = xdgOpenStarts;
         program.main().show();
         QCOMPARE(program.context.questions.asked,
                  QStringList{"An upgrade is available!\r\nClick OK to download\r\nor cancel to abort."});
