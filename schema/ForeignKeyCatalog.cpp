@@ -1,11 +1,12 @@
 #include "schema/ForeignKeyCatalog.h"
 
 #include "schema/ForeignKeyStatements.h"
+#include "session/SqlText.h"
 #include "session/TSQLQuery.h"
 
 namespace {
 
-// Every row's value of one column, trimmed.
+// Every row's value of one column, without the server's padding.
 QStringList readColumn(TSQLConnection &connection, const QString &sql, const QString &column)
 {
     TSQLQuery query(&connection);
@@ -13,7 +14,7 @@ QStringList readColumn(TSQLConnection &connection, const QString &sql, const QSt
     QStringList values;
     query.Open();
     for (query.First(); !query.Eof(); query.Next())
-        values << query.FieldByName(column).AsString().trimmed();
+        values << unpaddedName(query.FieldByName(column).AsString());
     query.Close();
     return values;
 }
@@ -23,7 +24,7 @@ QStringList readColumn(TSQLConnection &connection, const QString &sql, const QSt
 ForeignKeyListing readForeignKeys(TSQLConnection &connection, const QString &table)
 {
     ForeignKeyListing listing;
-    const QStringList names = readColumn(connection, foreignKeysOfTableQuery(table.trimmed()),
+    const QStringList names = readColumn(connection, foreignKeysOfTableQuery(unpaddedName(table)),
                                          QStringLiteral("RDB$CONSTRAINT_NAME"));
     if (names.isEmpty() || names.first().isEmpty())
         return listing;
@@ -44,7 +45,7 @@ ForeignKeyListing readForeignKeys(TSQLConnection &connection, const QString &tab
 
 QString foreignKeyRow(const QString &constraintName, const QString &referencedTable)
 {
-    return constraintName.trimmed() + QStringLiteral(" : References : ") + referencedTable.trimmed();
+    return unpaddedName(constraintName) + QStringLiteral(" : References : ") + unpaddedName(referencedTable);
 }
 
 FieldKind probeFieldKind(TSQLConnection &connection, const QString &table, const QString &field)

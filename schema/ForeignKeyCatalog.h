@@ -14,10 +14,11 @@ struct ForeignKeyListing {
     QStringList referencedTables;
 };
 
-// Runs the constraint query for the table (its name is trimmed), then for
-// each foreign key the lookup of the key it refers to and of that key's
-// table. Every value read is trimmed. A table without foreign keys (or whose
-// first name reads empty) gives an empty listing.
+// Runs the constraint query for the table, then for each foreign key the
+// lookup of the key it refers to and of that key's table. Blanks are taken
+// off the right end of the table's name and of every value read, never off
+// the left, where they belong to the name. A table without foreign keys (or
+// whose first name reads empty) gives an empty listing.
 ForeignKeyListing readForeignKeys(TSQLConnection &connection, const QString &table);
 
 // The row the editor shows for a foreign key: "FK : References : TABLE".

@@ -1,5 +1,6 @@
 #include "security/SecurityCatalog.h"
 
+#include "session/SqlText.h"
 #include "session/TSQLQuery.h"
 
 void readValues(TSQLQuery &query, const QString &field, Padding padding,
@@ -8,7 +9,7 @@ void readValues(TSQLQuery &query, const QString &field, Padding padding,
     try {
         for (query.Open(); !query.Eof(); query.Next()) {
             const QString value = field.isEmpty() ? query.Fields(0).AsString() : query.FieldByName(field).AsString();
-            take(padding == Padding::Trimmed ? value.trimmed() : value);
+            take(padding == Padding::Trimmed ? unpaddedName(value) : value);
         }
     } catch (...) {
         query.Close();

@@ -7,7 +7,8 @@
 class TSQLQuery;
 
 // How a value read from a name column is put in a list: CHAR columns come
-// back padded with blanks.
+// back padded with blanks on the right. Trimmed takes those off (unpaddedName),
+// and keeps a leading blank, which is part of the name.
 enum class Padding { Trimmed, AsStored };
 
 // Opens the query and hands on one field of every row as text, in the order

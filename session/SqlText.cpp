@@ -97,3 +97,11 @@ qsizetype indexOfName(const QStringList &names, const QString &name)
 {
     return indexOfName(names.size(), [&names](qsizetype i) { return names.at(i); }, name);
 }
+
+QString unpaddedName(const QString &stored)
+{
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return stored.left(end);
+}

@@ -29,3 +29,8 @@ QString sqlIdentifierFor(const QString &typed, const QString &listed);
 qsizetype indexOfName(const QStringList &names, const QString &name);
 // The same over a list reached through an accessor (rows of a grid, items of a list box).
 qsizetype indexOfName(qsizetype count, const std::function<QString(qsizetype)> &nameAt, const QString &name);
+
+// A name read from a CHAR column of the system tables (RDB$RELATION_NAME and
+// its kin) without the blanks the server pads it with on the right. Only the
+// right end: a leading blank is part of a quoted name, and " X" is not X.
+QString unpaddedName(const QString &stored);

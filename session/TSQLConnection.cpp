@@ -222,7 +222,7 @@ QStringList TSQLConnection::GetTableNames(bool systemTables)
                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME");
     QStringList names;
     for (query.Open(); !query.Eof(); query.Next())
-        names << query.Fields(0).AsString().trimmed();
+        names << unpaddedName(query.Fields(0).AsString());
     query.Close();
     return names;
 }

@@ -59,7 +59,7 @@ QString TSQLTable::resolveName()
         query.Params = {candidate};
         query.Open();
         if (!query.Eof())
-            return query.Fields(0).AsString().trimmed();
+            return unpaddedName(query.Fields(0).AsString());
     }
     throw DbError(QStringLiteral("Table %1 does not exist").arg(m_tableName));
 }
@@ -100,7 +100,7 @@ void TSQLTable::readFields(const QString &table)
     query.Params = {table};
     for (query.Open(); !query.Eof(); query.Next()) {
         FieldDef def;
-        def.name = query.Fields(0).AsString().trimmed();
+        def.name = unpaddedName(query.Fields(0).AsString());
         def.position = int(m_fields.size());
         const int type = query.Fields(1).AsString().toInt();
         const int subType = query.Fields(2).AsString().toInt();
@@ -119,10 +119,10 @@ void TSQLTable::readFields(const QString &table)
             def.size = precision;
         }
         if (def.kind == FieldKind::String || def.kind == FieldKind::Memo)
-            def.charset = query.Fields(8).AsString().trimmed();
+            def.charset = unpaddedName(query.Fields(8).AsString());
         // A column declared with a type of its own gets a domain the server names RDB$n.
         static const QRegularExpression implicitDomain(QStringLiteral("^RDB\\$[0-9]+$"));
-        const QString source = query.Fields(9).AsString().trimmed();
+        const QString source = unpaddedName(query.Fields(9).AsString());
         if (!implicitDomain.match(source).hasMatch())
             def.domain = source;
         def.domainRequired = !def.domain.isEmpty() && query.Fields(10).AsString().toInt() != 0;
@@ -144,17 +144,17 @@ void TSQLTable::readIndexes(const QString &table)
         "i.RDB$INDEX_ID, i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION");
     query.Params = {table};
     for (query.Open(); !query.Eof(); query.Next()) {
-        const QString indexName = query.Fields(0).AsString().trimmed();
+        const QString indexName = unpaddedName(query.Fields(0).AsString());
         if (m_indexes.empty() || m_indexes.back().indexName != indexName) {
             IndexDef def;
             def.indexName = indexName;
-            const QString constraint = query.Fields(1).AsString().trimmed();
+            const QString constraint = unpaddedName(query.Fields(1).AsString());
             def.constraint = !constraint.isEmpty();
             def.name = def.constraint ? constraint : indexName;
-            def.primary = query.Fields(2).AsString().trimmed() == QLatin1String("PRIMARY KEY");
+            def.primary = unpaddedName(query.Fields(2).AsString()) == QLatin1String("PRIMARY KEY");
             m_indexes.push_back(def);
         }
-        const QString field = query.Fields(3).AsString().trimmed();
+        const QString field = unpaddedName(query.Fields(3).AsString());
         if (!field.isEmpty())
             m_indexes.back().fields << field;
     }

@@ -19,6 +19,7 @@ void addRows()
     QTest::newRow("single quote") << "O'Brien" << "O'BRIEN" << "\"O'Brien\"";
     QTest::newRow("letters beyond ASCII") << QString::fromUtf8("Größe") << QString::fromUtf8("GRößE")
                                           << QString::fromUtf8("\"Größe\"");
+    QTest::newRow("blank first, beside the name without it") << " LEAD" << "LEAD" << "\" LEAD\"";
     QTest::newRow("31 bytes holding double quotes")
         << QString::fromUtf8("Zoll \"31\" Bytes, lang: äöüß") << QString::fromUtf8("ZOLL \"31\" BYTES, LANG: äöüß")
         << QString::fromUtf8("\"Zoll \"\"31\"\" Bytes, lang: äöüß\"");
@@ -54,8 +55,9 @@ QStringList catalogue(const TestDatabase &db, const QString &table)
     // An unnamed key's INTEG_n differs from run to run.
     lines << db.column(QStringLiteral(
         "SELECT TRIM(rc.RDB$CONSTRAINT_TYPE) || ' ' "
-        "|| IIF(rc.RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_', 'INTEG_', TRIM(rc.RDB$CONSTRAINT_NAME)) || ' ' "
-        "|| TRIM(s.RDB$FIELD_NAME) || COALESCE(' -> ' || TRIM(u.RDB$RELATION_NAME), '') "
+        "|| IIF(rc.RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_', 'INTEG_', TRIM(TRAILING FROM rc.RDB$CONSTRAINT_NAME)) "
+        "|| ' ' || TRIM(TRAILING FROM s.RDB$FIELD_NAME) "
+        "|| COALESCE(' -> ' || TRIM(TRAILING FROM u.RDB$RELATION_NAME), '') "
         "FROM RDB$RELATION_CONSTRAINTS rc "
         "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
         "LEFT JOIN RDB$REF_CONSTRAINTS r ON r.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME "

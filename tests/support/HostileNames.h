@@ -2,9 +2,9 @@
 
 // Table names that only stand in a statement as quoted identifiers, each
 // beside a twin that the same name written bare (or tidied by the typing
-// rules) would reach instead. The schema screens' tests run every action on
-// each of them and read the catalogue back: the picked table changed, its twin
-// did not.
+// rules, or read back with its leading blank trimmed) would reach instead.
+// The schema screens' tests run every action on each of them and read the
+// catalogue back: the picked table changed, its twin did not.
 #include <QString>
 #include <QStringList>
 
