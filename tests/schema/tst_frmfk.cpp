@@ -31,8 +31,9 @@ const QStringList ShopWithKeys = Shop + QStringList{
 
 // Every foreign key as "name table(field) -> table rules", read from the system tables.
 const QString ForeignKeysInCatalogue = QStringLiteral(
-    "SELECT TRIM(c.RDB$CONSTRAINT_NAME) || ' ' || TRIM(c.RDB$RELATION_NAME) || '(' || TRIM(s.RDB$FIELD_NAME) "
-    "|| ') -> ' || TRIM(u.RDB$RELATION_NAME) || ' ' || TRIM(r.RDB$DELETE_RULE) || ' / ' || TRIM(r.RDB$UPDATE_RULE) "
+    "SELECT TRIM(TRAILING FROM c.RDB$CONSTRAINT_NAME) || ' ' || TRIM(TRAILING FROM c.RDB$RELATION_NAME) || '(' "
+    "|| TRIM(TRAILING FROM s.RDB$FIELD_NAME) || ') -> ' || TRIM(TRAILING FROM u.RDB$RELATION_NAME) || ' ' "
+    "|| TRIM(r.RDB$DELETE_RULE) || ' / ' || TRIM(r.RDB$UPDATE_RULE) "
     "FROM RDB$RELATION_CONSTRAINTS c "
     "JOIN RDB$REF_CONSTRAINTS r ON r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME "
     "JOIN RDB$RELATION_CONSTRAINTS u ON u.RDB$CONSTRAINT_NAME = r.RDB$CONST_NAME_UQ "
@@ -77,6 +78,12 @@ struct Editor {
     }
     QStringList foreignKeys() const { return db->column(ForeignKeysInCatalogue); }
 };
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
 
 std::unique_ptr<Editor> editor(const QStringList &setup, bool connected = true)
 {
@@ -464,17 +471,27 @@ private slots:
     }
 
     // A key listed for a table whose name needs quoting is dropped from that
-    // table, and a new key goes from its picked column to the picked table:
-    // the twins, with keys of the same names in upper case, keep theirs.
+    // table, and a new key runs from its picked column to another such table:
+    // the twins on both ends, with keys and columns of the same names, get
+    // nothing, and no other key appears or goes.
     void pickedTablesGetTheKeyTheirTwinsDoNot_data() { hostile::addRows(); }
     void pickedTablesGetTheKeyTheirTwinsDoNot()
     {
         QFETCH(QString, table);
         QFETCH(QString, twin);
         QFETCH(QString, written);
-        auto e = editor(hostile::schema(table, twin));
+        const bool orders = table == "orders";
+        const QString parent = orders ? "My Table" : "orders";
+        const QString parentTwin = orders ? "MY_TABLE" : "ORDERS";
+        const QString parentWritten = orders ? "\"My Table\"" : "\"orders\"";
+        auto e = editor(hostile::schema(table, twin) + QStringList{
+            "CREATE TABLE " + parentWritten + " (\"Key\" INTEGER NOT NULL PRIMARY KEY)",
+            "CREATE TABLE " + parentTwin + " (\"Key\" INTEGER NOT NULL PRIMARY KEY)",
+        });
         const QStringList twinBefore = hostile::catalogue(*e->db, twin);
-        const QStringList customersBefore = hostile::catalogue(*e->db, "CUSTOMER");
+        const QStringList parentBefore = hostile::catalogue(*e->db, parent);
+        const QStringList parentTwinBefore = hostile::catalogue(*e->db, parentTwin);
+        const QStringList keysBefore = sorted(e->foreignKeys());
         const QStringList columns = {"Key INTEGER NOT NULL", "Note VARCHAR(20)", "NOTE VARCHAR(20)", "Ref INTEGER", "REF INTEGER"};
 
         ui::clickItem(e->tblSrc(), table);
@@ -485,20 +502,26 @@ private slots:
         QCOMPARE(e->context.sink.errors, QStringList());
         QCOMPARE(hostile::catalogue(*e->db, table), columns + QStringList{"UNIQUE uq_low NOTE"});
         QCOMPARE(hostile::catalogue(*e->db, twin), twinBefore);
+        QStringList keys = keysBefore;
+        QCOMPARE(keys.removeAll("fk_low " + table + "(REF) -> customer RESTRICT / RESTRICT"), 1);
+        QCOMPARE(sorted(e->foreignKeys()), keys);
 
-        e->chain(table, "Ref", "customer", "Key");
+        e->chain(table, "Ref", parent, "Key");
         QCOMPARE(e->context.sink.messages, QStringList()); // the type probe read both columns
         ui::type(e->name(), "fk new");
         QCOMPARE(e->memo()->Text(), "ALTER TABLE " + written + " ADD CONSTRAINT fk_new FOREIGN KEY(\"Ref\") \r\n"
-                                    "REFERENCES \"customer\"(\"Key\") \r\n"
+                                    "REFERENCES " + parentWritten + "(\"Key\") \r\n"
                                     "ON DELETE CASCADE \r\n"
                                     "ON UPDATE CASCADE");
         ui::click(e->commit());
         QCOMPARE(e->context.sink.errors, QStringList());
         QCOMPARE(hostile::catalogue(*e->db, table),
-                 columns + QStringList({"FOREIGN KEY FK_NEW Ref -> customer", "UNIQUE uq_low NOTE"}));
+                 columns + QStringList({"FOREIGN KEY FK_NEW Ref -> " + parent, "UNIQUE uq_low NOTE"}));
         QCOMPARE(hostile::catalogue(*e->db, twin), twinBefore);
-        QCOMPARE(hostile::catalogue(*e->db, "CUSTOMER"), customersBefore);
+        QCOMPARE(hostile::catalogue(*e->db, parent), parentBefore);
+        QCOMPARE(hostile::catalogue(*e->db, parentTwin), parentTwinBefore);
+        keys << "FK_NEW " + table + "(Ref) -> " + parent + " CASCADE / CASCADE";
+        QCOMPARE(sorted(e->foreignKeys()), sorted(keys));
     }
 
     // Before a foreign key is made, the line counts the rows whose value has

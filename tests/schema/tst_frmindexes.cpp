@@ -717,6 +717,16 @@ private slots:
         QCOMPARE(m_ctx->sink.errors, QStringList());
         QCOMPARE(hostile::catalogue(*m_db, table), columns + QStringList({foreignKey, "UNIQUE UQ_N Note"}));
         QCOMPARE(hostile::catalogue(*m_db, twin), twinBefore);
+
+        ui::clickItem(tables(), table);
+        ui::pick(actions(), "Set Nullable");
+        ui::clickItem(fields(), "Note");
+        QCOMPARE(memo()->Text(), "ALTER TABLE " + written + " ALTER \"Note\" DROP NOT NULL");
+        ui::click(commit());
+        QCOMPARE(m_ctx->sink.errors, QStringList());
+        columns[1] = "Note VARCHAR(30)";
+        QCOMPARE(hostile::catalogue(*m_db, table), columns + QStringList({foreignKey, "UNIQUE UQ_N Note"}));
+        QCOMPARE(hostile::catalogue(*m_db, twin), twinBefore);
     }
 
     // The key commit upper-cases what the user typed, but a quoted name or
