@@ -156,6 +156,11 @@ QString largeTableLine(qint64 rows)
     return QStringLiteral("not checked: large table (%1 rows)").arg(rows);
 }
 
+QString slowCheckLine()
+{
+    return QStringLiteral("not checked: the check takes longer than %1 ms").arg(CheckBudgetMs);
+}
+
 QString rowCountQuery(const QString &table)
 {
     return QStringLiteral("SELECT COUNT(*) FROM ") + sqlIdentifier(table);

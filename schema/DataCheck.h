@@ -57,5 +57,10 @@ QString checkVerdict(const DataCheck &check, const CheckCounts &counts);
 // not counted yet, beyond the limit.
 QString largeTableLine(qint64 rows);
 
+// The line for a check the screen gave up waiting for on a table within the
+// row limit: something else makes it slow (a large parent table without an
+// index on the key, say), so the row count would mislead.
+QString slowCheckLine();
+
 // The rows of a table, counted in full.
 QString rowCountQuery(const QString &table);

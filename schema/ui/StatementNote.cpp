@@ -75,9 +75,13 @@ void StatementNote::check(const DataCheck &check)
             showVerdict(counts);
             return;
         }
+        LblSqlNote->setText(largeTableLine(-1));
+    } else {
+        // Out of time says nothing of the table's size: a few rows can be slow
+        // to check against a large parent. The count tells which it was.
+        LblSqlNote->setText(slowCheckLine());
     }
-    // Too large to check while the window waits: counted in the background.
-    LblSqlNote->setText(largeTableLine(-1));
+    // Not checked while the window waits: counted in the background.
     CmdCheckNow->show();
     m_waiting = Waiting::Count;
     m_background.start(m_screen.session().connection().Params, rowCountQuery(check.table));
@@ -108,7 +112,8 @@ void StatementNote::backgroundFinished(const QStringList &row, const QString &er
         LblSqlNote->setText(QStringLiteral("not checked: ") + error.section(QLatin1Char('\n'), 0, 0));
         CmdCheckNow->show();
     } else if (waited == Waiting::Count) {
-        LblSqlNote->setText(largeTableLine(row.value(0).toLongLong()));
+        const qint64 rows = row.value(0).toLongLong();
+        LblSqlNote->setText(rows > CheckRowLimit ? largeTableLine(rows) : slowCheckLine());
     } else if (waited == Waiting::Check) {
         showVerdict(readCounts(row));
     }

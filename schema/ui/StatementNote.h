@@ -13,10 +13,13 @@ class Screen;
 // The line under a composed statement, with its two buttons. It says why
 // nothing was composed, or what the server will say about the data the change
 // meets: a check that reads at most CheckRowLimit rows, in the transaction the
-// screen reads in, cancelled so the window never waits longer than CheckBudgetMs. A larger table is
+// screen reads in, cancelled so the window never waits longer than
+// CheckBudgetMs. A larger table, or one whose check ran out of time, is
 // counted, and checked in full on demand ("Check now"), on an attachment of
-// its own in the background, so the window does not wait. "Show rows" hands
-// the rows that stand in the way to the SQL console.
+// its own in the background, so the window does not wait. The line names the
+// row count only when the count finds the table beyond the limit; a small
+// table that was slow to check is said to be so. "Show rows" hands the rows
+// that stand in the way to the SQL console.
 // Information only: the statement and the commit are the screen's as before.
 class StatementNote : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "app/ui/TListBox.h"
 #include "app/ui/TMemo.h"
 #include "app/ui/TRadioGroup.h"
+#include "schema/ui/StatementNote.h"
 #include "schema/ui/TFrmFK.h"
 #include "session/TSQLConnection.h"
 #include "tests/support/HostileNames.h"
@@ -14,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -594,6 +596,45 @@ private slots:
         // The server judges as before: orphans refuse the key.
         ui::click(e->commit());
         QCOMPARE(e->context.sink.errors.size(), ids.isEmpty() ? 0 : 1);
+    }
+
+    // A few rows can be slow to check: here each looks for its parent through
+    // every row of a large table, on a column without an index. The check is
+    // given up for time, and the line says so rather than calling the small
+    // table large; the check stays on offer and gives the answer in full.
+    void slowCheckOfASmallTableIsNotCalledLarge()
+    {
+        auto e = editor(Shop + QStringList{
+            "CREATE TABLE BIGP (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)",
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 50000) DO BEGIN "
+            "INSERT INTO BIGP VALUES (:I, :I); I = I + 1; END END",
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 200) DO BEGIN "
+            "INSERT INTO ORDERS VALUES (:I, -1 - :I, NULL, 'r'); I = I + 1; END END",
+        });
+        auto *line = ui::find<QLabel>(e->screen.get(), "LblSqlNote");
+        auto *checkNow = ui::find<QPushButton>(e->screen.get(), "CmdCheckNow");
+        auto *note = e->screen->findChild<StatementNote *>();
+        QVERIFY(note);
+        QSignalSpy counted(note, &StatementNote::updated);
+
+        e->chain("ORDERS", "CUST_ID", "BIGP", "V");
+        QCOMPARE(line->text(), QString("not checked: the check takes longer than 200 ms"));
+        QVERIFY(!checkNow->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(counted.count(), 1, 30000); // the table counted in the background
+        QCOMPARE(line->text(), QString("not checked: the check takes longer than 200 ms"));
+        QVERIFY(!checkNow->isHidden());
+        ui::type(e->name(), "fk_x");
+        QCOMPARE(e->memo()->Text(), QString("ALTER TABLE ORDERS ADD CONSTRAINT fk_x FOREIGN KEY(CUST_ID) \r\n"
+                                            "REFERENCES BIGP(V) \r\nON DELETE CASCADE \r\nON UPDATE CASCADE"));
+        QVERIFY(e->commit()->isEnabled());
+        QCOMPARE(line->text(), QString("not checked: the check takes longer than 200 ms"));
+
+        ui::click(checkNow);
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QString("200 rows of ORDERS refer to no BIGP row"), 30000);
+        QVERIFY(checkNow->isHidden());
+        QVERIFY(!ui::find<QPushButton>(e->screen.get(), "CmdShowRows")->isHidden());
+        QVERIFY(e->commit()->isEnabled());
+        QVERIFY(e->context.sink.errors.isEmpty());
     }
 };
 

@@ -968,7 +968,12 @@ private slots:
         QVERIFY(commit()->isEnabled());
         auto *checkNow = ui::find<QPushButton>(m_screen.get(), "CmdCheckNow");
         QVERIFY(!checkNow->isHidden());
-        QVERIFY(label("LblSqlNote").startsWith("not checked: large table ("));
+        // Until the count comes in: beyond the limit, or (on a busy machine)
+        // out of time before the limit was reached.
+        const QString waiting = label("LblSqlNote");
+        QVERIFY2(waiting == "not checked: large table (more than 10000 rows)"
+                     || waiting == "not checked: the check takes longer than 200 ms",
+                 qPrintable(waiting));
         QTRY_COMPARE_WITH_TIMEOUT(label("LblSqlNote"), QString("not checked: large table (20001 rows)"), 30000);
 
         ui::click(checkNow);
