@@ -82,8 +82,9 @@ void TerminationSignals::arrived(int signal)
 
 void TerminationSignals::unblockInChild()
 {
+    // Between fork and exec only async-signal-safe calls are allowed.
     const sigset_t set = handledSet();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 int TerminationSignals::finish(int code)
