@@ -1,5 +1,7 @@
 #include "browse/ConsoleStatement.h"
 
+#include <QRegularExpression>
+
 namespace console {
 
 QString trimStatement(const QString &text)
@@ -26,6 +28,28 @@ bool runsAsQuery(const QString &trimmedText)
             return false;
     }
     return true;
+}
+
+TransactionCommand transactionCommand(const QString &trimmedText)
+{
+    static const QRegularExpression start(QStringLiteral("^SET\\s+TRANSACTION\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(
+        QStringLiteral("^(COMMIT|ROLLBACK)(\\s+WORK)?(\\s+(RETAIN)(\\s+SNAPSHOT)?)?\\s*;?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (start.match(trimmedText).hasMatch())
+        return TransactionCommand::Start;
+    const QRegularExpressionMatch match = end.match(trimmedText);
+    if (!match.hasMatch())
+        return TransactionCommand::None;
+    const bool commit = match.captured(1).compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+    const bool retain = !match.captured(4).isEmpty();
+    if (commit)
+        return retain ? TransactionCommand::CommitRetain : TransactionCommand::Commit;
+    // ROLLBACK RETAIN SNAPSHOT is no statement.
+    if (!match.captured(5).isEmpty())
+        return TransactionCommand::None;
+    return retain ? TransactionCommand::RollbackRetain : TransactionCommand::Rollback;
 }
 
 }

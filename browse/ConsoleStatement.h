@@ -14,5 +14,11 @@ QString trimStatement(const QString &text);
 // parenthesis or WITH does not.
 bool runsAsQuery(const QString &trimmedText);
 
+// Transaction control typed as isql takes it. SET TRANSACTION starts a
+// transaction that later statements run in; COMMIT and ROLLBACK (with WORK,
+// RETAIN, a final ";", any letter case) end it. ROLLBACK TO SAVEPOINT and
+// the savepoint statements are ordinary statements of the transaction.
+enum class TransactionCommand { None, Start, Commit, CommitRetain, Rollback, RollbackRetain };
+TransactionCommand transactionCommand(const QString &trimmedText);
 
 }

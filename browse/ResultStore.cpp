@@ -56,7 +56,7 @@ void ResultStore::endRow()
     const int index = block.rows;
     bool full = index + 1 >= blockRows;
     for (size_t c = 0; c < block.columns.size(); ++c) {
-        Column &column = block.columns[c];
+        BlockColumn &column = block.columns[c];
         const size_t start = index ? column.ends[size_t(index - 1)] : 0;
         if (column.text.size() == start)
             column.text.push_back(' ');
@@ -86,7 +86,7 @@ std::string_view ResultStore::value(int column, int64_t row) const
                                [](int64_t r, const std::unique_ptr<Block> &b) { return r < b->firstRow; });
     const Block &block = **(it - 1);
     const auto index = size_t(row - block.firstRow);
-    const Column &col = block.columns[size_t(column)];
+    const BlockColumn &col = block.columns[size_t(column)];
     const size_t start = index ? col.ends[index - 1] : 0;
     return std::string_view(col.text.data() + start, col.ends[index] - start);
 }
@@ -95,8 +95,58 @@ uint64_t ResultStore::heldBytes() const
 {
     uint64_t total = 0;
     for (const auto &block : m_blocks) {
+        // A block handed over unfinished keeps only the offsets it uses.
+        const size_t offsets = block.get() == m_current || block->rows == blockRows ? blockRows : size_t(block->rows);
         for (const auto &column : block->columns)
-            total += column.text.capacity() + blockRows * sizeof(uint32_t);
+            total += column.text.capacity() + offsets * sizeof(uint32_t);
     }
     return total;
+}
+
+ResultStore::Batch::~Batch() = default;
+
+ResultStore::Batch ResultStore::takeRows()
+{
+    Batch batch;
+    if (m_rows == 0)
+        return batch;
+    if (m_current->rows == 0) {
+        m_blocks.pop_back(); // the empty block in progress stays here
+    } else {
+        const auto rows = size_t(m_current->rows);
+        for (auto &column : m_current->columns) {
+            column.text.shrink_to_fit();
+            auto ends = std::make_unique<uint32_t[]>(rows);
+            std::copy(column.ends.get(), column.ends.get() + rows, ends.get());
+            column.ends = std::move(ends);
+        }
+    }
+    batch.m_blocks = std::move(m_blocks);
+    batch.m_rows = m_rows;
+    uint64_t header = 0;
+    for (const auto &name : m_names)
+        header += name.size();
+    batch.m_textBytes = m_textBytes - header;
+    m_blocks.clear();
+    m_rows = 0;
+    m_textBytes = header;
+    openBlock();
+    return batch;
+}
+
+void ResultStore::append(Batch batch)
+{
+    if (batch.empty())
+        return;
+    // The block in progress here is empty (rows come only by batches): it
+    // goes, and comes back after the batch's blocks.
+    if (m_current && m_current->rows == 0 && !m_blocks.empty() && m_blocks.back().get() == m_current)
+        m_blocks.pop_back();
+    for (auto &block : batch.m_blocks) {
+        block->firstRow += m_rows;
+        m_blocks.push_back(std::move(block));
+    }
+    m_rows += batch.m_rows;
+    m_textBytes += batch.m_textBytes;
+    openBlock();
 }

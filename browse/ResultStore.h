@@ -6,6 +6,19 @@
 #include <string_view>
 #include <vector>
 
+// One column's values in a block: their text end to end, and where each ends.
+struct BlockColumn {
+    std::string text;
+    std::unique_ptr<uint32_t[]> ends;
+};
+
+// A run of consecutive rows of a ResultStore.
+struct Block {
+    int64_t firstRow = 0;
+    int rows = 0;
+    std::vector<BlockColumn> columns;
+};
+
 // A query result held as text, column by column: the values of a column are
 // UTF-8 bytes laid end to end, with one end offset per value. Rows are kept
 // in blocks so the store grows without copying what it already holds, and a
@@ -33,21 +46,35 @@ public:
     // Drops what was appended since the last endRow (a row that failed half way).
     void discardRow();
 
+    // Rows handed from the store that reads them (in a worker thread) to the
+    // store that shows them, whole blocks moved, nothing copied.
+    class Batch {
+    public:
+        Batch() = default;
+        Batch(Batch &&) = default;
+        Batch &operator=(Batch &&) = default;
+        ~Batch();
+        int64_t rowCount() const { return m_rows; }
+        bool empty() const { return m_rows == 0; }
+
+    private:
+        friend class ResultStore;
+        std::vector<std::unique_ptr<Block>> m_blocks;
+        int64_t m_rows = 0;
+        uint64_t m_textBytes = 0;
+    };
+    // Takes every row appended so far (the block in progress closed early)
+    // and leaves the store with the same columns and no rows.
+    Batch takeRows();
+    // Appends the rows of a batch read for the same columns.
+    void append(Batch batch);
+
     // Bytes of the values' text (header included), as a reader of the result would count them.
     uint64_t textBytes() const { return m_textBytes; }
     // Bytes held for the values: text, offsets and spare capacity.
     uint64_t heldBytes() const;
 
 private:
-    struct Column {
-        std::string text;
-        std::unique_ptr<uint32_t[]> ends;
-    };
-    struct Block {
-        int64_t firstRow = 0;
-        int rows = 0;
-        std::vector<Column> columns;
-    };
     void openBlock();
     void sealBlock();
 

@@ -257,6 +257,24 @@ TTransaction *TSQLConnection::BeginTransaction()
     return m_transaction;
 }
 
+TTransaction *TSQLConnection::BeginTransaction(const QString &setTransactionStatement)
+{
+    checkFree();
+    if (m_transaction)
+        throw DbError(QStringLiteral("A transaction is already active on this connection"));
+    Open();
+    try {
+        m_transaction = new TTransaction(*this, setTransactionStatement);
+    } catch (const DbError &error) {
+        if (!error.connectionLost())
+            throw;
+        dropLost();
+        Open();
+        m_transaction = new TTransaction(*this, setTransactionStatement);
+    }
+    return m_transaction;
+}
+
 void TSQLConnection::closeQueriesIn(const TTransaction *transaction)
 {
     const auto queries = m_openQueries;

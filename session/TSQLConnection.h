@@ -82,6 +82,8 @@ public:
     // Begins the transaction that later statements run in until it is
     // committed (CommitFreeAndNil) or rolled back (RollbackFreeAndNil).
     TTransaction *BeginTransaction();
+    // The same, with the options of a typed SET TRANSACTION statement.
+    TTransaction *BeginTransaction(const QString &setTransactionStatement);
     void CommitFreeAndNil(TTransaction *&transaction);
     void RollbackFreeAndNil(TTransaction *&transaction);
     TTransaction *activeTransaction() const { return m_transaction; }

@@ -98,6 +98,7 @@ TSQLQuery::Kind TSQLQuery::prepare()
         const short length = short(isc_vax_integer(answer + 1, 2));
         type = int(isc_vax_integer(answer + 3, length));
     }
+    m_statementType = type;
 
     // Row buffers: every field nullable so the server always reports NULLs.
     XSQLDA *out = descriptor(m_outArea);
@@ -191,8 +192,10 @@ template <typename Step> void TSQLQuery::orAbandon(Step step)
 void TSQLQuery::ExecSQL()
 {
     Close();
+    m_rowsAffected = 0;
     orAbandon([this] {
         execute(prepare());
+        m_rowsAffected = changedRows();
         releaseStatement();
         if (m_ownTransaction) {
             auto transaction = std::move(m_ownTransaction);
@@ -200,6 +203,41 @@ void TSQLQuery::ExecSQL()
             transaction->commit();
         }
     });
+}
+
+qint64 TSQLQuery::changedRows()
+{
+    // Only these work on rows; DDL and the rest change none to count.
+    switch (m_statementType) {
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+        break;
+    default:
+        return -1;
+    }
+    static const char request[] = {isc_info_sql_records};
+    char answer[64] = {};
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, &m_stmt, sizeof request, request, sizeof answer, answer) || answer[0] != isc_info_sql_records)
+        return 0;
+    // isc_info_sql_records, its length, then one count per kind of change.
+    qint64 total = 0;
+    const char *p = answer + 3;
+    const char *end = answer + sizeof answer;
+    while (p < end && *p != isc_info_end) {
+        const char item = *p++;
+        const short length = short(isc_vax_integer(p, 2));
+        p += 2;
+        const qint64 count = isc_vax_integer(p, length);
+        p += length;
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count || item == isc_info_req_delete_count)
+            total += count;
+    }
+    return total;
 }
 
 void TSQLQuery::Open()

@@ -29,6 +29,9 @@ public:
     QStringList Params;
 
     void ExecSQL();
+    // Rows the last ExecSQL inserted, updated or deleted, as the server
+    // counts them; -1 for a statement that does not work on rows (DDL).
+    qint64 RowsAffected() const { return m_rowsAffected; }
     void Open();
     void Close();
     bool Active() const { return m_active; }
@@ -62,6 +65,7 @@ private:
     template <typename Step> void orAbandon(Step step);
     void dropLostConnection(const class DbError &error);
     void fetch();
+    qint64 changedRows();
 
     isc_stmt_handle m_stmt = 0;
     std::unique_ptr<char[]> m_outArea; // XSQLDA of the result
@@ -74,4 +78,6 @@ private:
     bool m_eof = true;
     bool m_moved = false;
     bool m_singleRow = false;
+    qint64 m_rowsAffected = 0;
+    int m_statementType = 0;
 };

@@ -13,6 +13,18 @@ TTransaction::TTransaction(TSQLConnection &connection) : m_connection(connection
     fbclient::check(status);
 }
 
+TTransaction::TTransaction(TSQLConnection &connection, const QString &setTransactionStatement)
+    : m_connection(connection)
+{
+    // Executed without a transaction, the statement starts one and hands back its handle.
+    const QByteArray text = setTransactionStatement.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_dsql_execute_immediate(status, m_connection.handle(), &m_handle, 0, text.constData(), 3, nullptr);
+    if (status[0] == 1 && status[1])
+        m_handle = 0;
+    fbclient::check(status);
+}
+
 TTransaction::~TTransaction()
 {
     rollback();
@@ -37,4 +49,22 @@ void TTransaction::rollback()
     ISC_STATUS_ARRAY status;
     if (isc_rollback_transaction(status, &m_handle))
         m_handle = 0; // the attachment is gone; the handle is of no use any more
+}
+
+void TTransaction::commitRetaining()
+{
+    if (!m_handle)
+        throw DbError(QStringLiteral("The transaction ended when its connection was lost: nothing of it was committed"));
+    ISC_STATUS_ARRAY status;
+    isc_commit_retaining(status, &m_handle);
+    fbclient::check(status);
+}
+
+void TTransaction::rollbackRetaining()
+{
+    if (!m_handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_rollback_retaining(status, &m_handle);
+    fbclient::check(status);
 }

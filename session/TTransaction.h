@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <QString>
+
 class TSQLConnection;
 
 // A transaction on a connection. While one is begun with
@@ -11,6 +13,9 @@ class TSQLConnection;
 class TTransaction {
 public:
     explicit TTransaction(TSQLConnection &connection);
+    // A transaction started by a typed SET TRANSACTION statement, with the
+    // options it names (isolation, wait, read only...).
+    TTransaction(TSQLConnection &connection, const QString &setTransactionStatement);
     ~TTransaction();
     TTransaction(const TTransaction &) = delete;
     TTransaction &operator=(const TTransaction &) = delete;
@@ -20,6 +25,10 @@ public:
     // transaction already rolled back (its connection was lost) cannot commit.
     void commit();
     void rollback();
+    // COMMIT RETAIN and ROLLBACK RETAIN: the work is ended, the transaction
+    // goes on with the same context.
+    void commitRetaining();
+    void rollbackRetaining();
     bool active() const { return m_handle != 0; }
     isc_tr_handle *handle() { return &m_handle; }
 

@@ -22,6 +22,7 @@ public:
     ProcessLauncher *processes;
     DocumentFetcher *fetcher = &m_qtFetcher;
     OkCancelQuestion *okCancel = &m_qtOkCancel;
+    ChoiceQuestion *choice = &m_qtChoice;
 
 private:
     QtMessageSink m_qtMessages;
@@ -31,4 +32,5 @@ private:
     QtProcessLauncher m_qtProcesses;
     QtDocumentFetcher m_qtFetcher;
     QtOkCancelQuestion m_qtOkCancel;
+    QtChoiceQuestion m_qtChoice;
 };

@@ -1,6 +1,7 @@
 #include "app/ui/Seams.h"
 
 #include "app/DocumentFetch.h"
+#include "app/TerminationSignals.h"
 #include "app/ui/Screen.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 void QtScreenShower::showModal(Screen &screen)
 {
@@ -52,6 +54,7 @@ ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QSt
     // asking on its input ends instead of waiting.
     if (input.isEmpty())
         process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier(&TerminationSignals::unblockInChild);
     process.start(program, arguments);
     result.started = process.waitForStarted(timeoutMs);
     if (!result.started) {
@@ -76,7 +79,11 @@ ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QSt
 
 bool QtProcessLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setChildProcessModifier(&TerminationSignals::unblockInChild);
+    return process.startDetached();
 }
 
 QByteArray QtDocumentFetcher::fetch(const QString &url)
@@ -94,4 +101,17 @@ bool QtOkCancelQuestion::askOkCancel(const QString &text)
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
+}
+
+int QtChoiceQuestion::choose(const QString &text, const QStringList &buttons, int defaultIndex)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added << box.addButton(caption, QMessageBox::AcceptRole);
+    if (defaultIndex >= 0 && defaultIndex < added.size())
+        box.setDefaultButton(static_cast<QPushButton *>(added[defaultIndex]));
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
 }

@@ -108,3 +108,16 @@ class QtOkCancelQuestion : public OkCancelQuestion {
 public:
     bool askOkCancel(const QString &text) override;
 };
+
+// A question with buttons of its own: the index of the button pressed, the
+// default one being defaultIndex; -1 when the question was closed unanswered.
+class ChoiceQuestion {
+public:
+    virtual ~ChoiceQuestion() = default;
+    virtual int choose(const QString &text, const QStringList &buttons, int defaultIndex) = 0;
+};
+
+class QtChoiceQuestion : public ChoiceQuestion {
+public:
+    int choose(const QString &text, const QStringList &buttons, int defaultIndex) override;
+};

@@ -19,7 +19,6 @@ ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent) {}
 void ResultModel::showBlank(int columns, int rows)
 {
     beginResetModel();
-    m_loader.stop();
     m_store.clear();
     m_blank = true;
     m_blankColumns = qMax(0, columns);
@@ -28,30 +27,18 @@ void ResultModel::showBlank(int columns, int rows)
     endResetModel();
 }
 
-void ResultModel::load(TSQLQuery &query)
+void ResultModel::begin(std::vector<std::string> names)
 {
     beginResetModel();
-    m_loader.start(query, m_store);
+    m_store.reset(std::move(names));
     m_blank = false;
     m_published = 0;
     endResetModel();
 }
 
-bool ResultModel::loadStep(std::chrono::steady_clock::duration budget)
+void ResultModel::append(ResultStore::Batch batch)
 {
-    try {
-        return m_loader.step(budget);
-    } catch (...) {
-        publish();
-        throw;
-    }
-}
-
-void ResultModel::finishLoad()
-{
-    while (loadStep(std::chrono::hours(1))) {
-    }
-    publish();
+    m_store.append(std::move(batch));
 }
 
 void ResultModel::publish()

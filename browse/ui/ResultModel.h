@@ -1,11 +1,8 @@
 #pragma once
 
-#include "browse/ResultLoader.h"
 #include "browse/ResultStore.h"
 
 #include <QAbstractTableModel>
-
-class TSQLQuery;
 
 // The SQL console's grid as a table model over a ResultStore. Values are the
 // data layer's text forms (see session/ValueText.h): DECIMAL digit for digit,
@@ -15,8 +12,8 @@ class TSQLQuery;
 // the screen is the header row of field names (the view's horizontal header)
 // followed by one row per record; a result without records shows one empty
 // row. Before any result the grid is a blank of a given shape.
-// Rows loaded into the store become visible when they are published, so
-// the view learns of them in batches.
+// Rows added to the store become visible when they are published, so the
+// view learns of them in batches.
 class ResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,17 +21,12 @@ public:
 
     // A blank grid: this many columns and rows (the header row included), no text.
     void showBlank(int columns, int rows);
-    // Starts a new result from an open query: its fields become the header.
-    void load(TSQLQuery &query);
-    // Reads rows for about the given time; true while rows remain. The rows
-    // read become visible with publish(); a failure publishes what was read.
-    bool loadStep(std::chrono::steady_clock::duration budget);
-    // Makes the rows read so far visible.
+    // Starts a new result with these field names as the header and no records yet.
+    void begin(std::vector<std::string> names);
+    // Adds rows read for this result; they become visible with publish().
+    void append(ResultStore::Batch batch);
+    // Makes the rows added so far visible.
     void publish();
-    // Reads and publishes every remaining row.
-    void finishLoad();
-    void stopLoad() { m_loader.stop(); }
-    bool loading() const { return m_loader.running(); }
     int64_t recordCount() const { return m_published; }
     const ResultStore &store() const { return m_store; }
 
@@ -51,7 +43,6 @@ public:
 
 private:
     ResultStore m_store;
-    ResultLoader m_loader;
     bool m_blank = true;
     int m_blankColumns = 1;
     int m_blankRows = 2;

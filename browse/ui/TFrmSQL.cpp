@@ -3,9 +3,12 @@
 #include "app/ui/TMemo.h"
 #include "browse/ConsoleStatement.h"
 #include "browse/ui/ResultModel.h"
+#include "browse/ui/TFrmCellValue.h"
 #include "browse/ui/TResultGrid.h"
 #include "session/DbError.h"
+#include "session/TTransaction.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -13,11 +16,24 @@
 namespace {
 
 constexpr int stripHeight = 25;
-// Time given to reading rows before the window gets its events again.
-constexpr auto stepBudget = std::chrono::milliseconds(15);
+constexpr int transactionWidth = 260;
 // How often the grid and the count take in the rows read since: drawing them
-// after every step would cost more than reading them.
+// as each batch comes would cost more than reading them.
 constexpr auto showEvery = std::chrono::milliseconds(150);
+
+const QString TransactionOpen = QStringLiteral("Transaction open \u2014 COMMIT or ROLLBACK");
+
+QString duration(std::chrono::milliseconds elapsed)
+{
+    if (elapsed.count() < 1000)
+        return QStringLiteral("%1 ms").arg(elapsed.count());
+    return QStringLiteral("%L1 s").arg(double(elapsed.count()) / 1000.0, 0, 'f', 1);
+}
+
+QString rows(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(count);
+}
 
 }
 
@@ -26,23 +42,39 @@ TFrmSQL::TFrmSQL(AppContext &context)
 {
     CmdExecute = makeButton(QStringLiteral("CmdExecute"), QStringLiteral("Execute SQL Statement"));
     CmdExecute->setGeometry(0, 0, 170, stripHeight);
+    CmdStop = makeButton(QStringLiteral("CmdStop"), QStringLiteral("Stop"));
+    CmdStop->setGeometry(175, 0, 60, stripHeight);
+    CmdStop->setEnabled(false);
     LblRows = makeLabel(QStringLiteral("LblRows"), QString());
-    LblRows->setGeometry(180, 0, 400, stripHeight);
+    LblRows->setGeometry(245, 0, 195, stripHeight);
+    LblTransaction = makeLabel(QStringLiteral("LblTransaction"), QString());
+    LblTransaction->setGeometry(440, 0, transactionWidth, stripHeight);
     MmoSQL = make<TMemo>(QStringLiteral("MmoSQL"));
     JvDBGResults = make<TResultGrid>(QStringLiteral("JvDBGResults"));
     JvDBGResults->results().showBlank(1, 2);
     JvImg->setGeometry(0, 0, 700, stripHeight);
+    m_cellValue = new TFrmCellValue(context, this);
     resize(700, 500);
 
-    m_loadTimer.setInterval(0);
-    connect(&m_loadTimer, &QTimer::timeout, this, [this] { guarded([this] { loadStep(); }); });
+    m_tick.setInterval(250);
+    connect(&m_tick, &QTimer::timeout, this, [this] { showRunning(); });
+    m_publishTimer.setSingleShot(true);
+    connect(&m_publishTimer, &QTimer::timeout, this, [this] { publishRows(); });
+    connect(&m_run, &StatementRun::columnsKnown, this, [this] { guarded([this] { columnsKnown(); }); });
+    connect(&m_run, &StatementRun::rowsReady, this, [this] { guarded([this] { rowsReady(); }); });
+    connect(&m_run, &StatementRun::finished, this, [this] { guarded([this] { runFinished(); }); });
+    connect(JvDBGResults, &TResultGrid::cellOpened, this,
+            [this](int column, int row) { guarded([this, column, row] { openCell(column, row); }); });
     on(CmdExecute, &QPushButton::clicked, [this] { CmdExecuteClick(); });
+    on(CmdStop, &QPushButton::clicked, [this] { CmdStopClick(); });
 }
 
 TFrmSQL::~TFrmSQL()
 {
-    m_loadTimer.stop();
-    JvDBGResults->results().stopLoad();
+    disconnect(&m_run, nullptr, this, nullptr);
+    m_run.stopAndWait();
+    if (m_transaction && session().SessionConnection)
+        session().SessionConnection->RollbackFreeAndNil(m_transaction);
 }
 
 TSQLConnection &TFrmSQL::sharedConnection()
@@ -50,19 +82,6 @@ TSQLConnection &TFrmSQL::sharedConnection()
     if (!session().SessionConnection)
         throw DbError(QStringLiteral("Must open a connection first!"));
     return *session().SessionConnection;
-}
-
-template <typename Step> void TFrmSQL::onConnection(Step step)
-{
-    try {
-        step();
-    } catch (const DbError &error) {
-        if (error.connectionLost() && session().SessionConnection) {
-            stopLoad();
-            session().SessionConnection->dropLost();
-        }
-        throw;
-    }
 }
 
 void TFrmSQL::FormShow()
@@ -98,89 +117,243 @@ void TFrmSQL::CmdExecuteClick()
 {
     MmoSQL->setText(console::trimStatement(MmoSQL->Text()));
     stopLoad();
-    if (console::runsAsQuery(MmoSQL->Text()))
-        FillResultGrid(MmoSQL->Text());
+    const QString text = MmoSQL->Text();
+    using Kind = StatementRun::Kind;
+    switch (console::transactionCommand(text)) {
+    case console::TransactionCommand::Start:
+        if (m_transaction) {
+            LblRows->setText(QStringLiteral("A transaction is already open \u2014 COMMIT or ROLLBACK it first"));
+            return;
+        }
+        run(text.endsWith(QLatin1Char(';')) ? text.chopped(1) : text, Kind::StartTransaction);
+        return;
+    case console::TransactionCommand::Commit:
+    case console::TransactionCommand::CommitRetain:
+    case console::TransactionCommand::Rollback:
+    case console::TransactionCommand::RollbackRetain: {
+        const auto command = console::transactionCommand(text);
+        const bool commit = command == console::TransactionCommand::Commit
+                            || command == console::TransactionCommand::CommitRetain;
+        if (!m_transaction) {
+            LblRows->setText(commit ? QStringLiteral("No transaction is open: nothing to commit")
+                                    : QStringLiteral("No transaction is open: nothing to roll back"));
+            return;
+        }
+        run(text, command == console::TransactionCommand::Commit         ? Kind::Commit
+                  : command == console::TransactionCommand::CommitRetain ? Kind::CommitRetain
+                  : command == console::TransactionCommand::Rollback     ? Kind::Rollback
+                                                                         : Kind::RollbackRetain);
+        return;
+    }
+    case console::TransactionCommand::None:
+        break;
+    }
+    if (console::runsAsQuery(text))
+        FillResultGrid(text);
     else
-        onConnection([this] { sharedConnection().ExecuteDirect(MmoSQL->Text()); });
+        run(text, Kind::Command);
+}
+
+void TFrmSQL::CmdStopClick()
+{
+    m_run.stop();
 }
 
 void TFrmSQL::FillResultGrid(const QString &statement)
 {
     stopLoad();
-    SQLDS.SQLConnection = &sharedConnection();
-    SQLDS.setCommandText(statement);
-    onConnection([this] { SQLDS.Open(); }); // a failure leaves the grid as it was
-    JvDBGResults->results().load(SQLDS);
-    showProgress(false);
-    loadStep();
+    // The grid keeps what it shows until the result's header is known: a
+    // statement that fails to open leaves it as it was.
+    run(statement, StatementRun::Kind::Query);
 }
 
-void TFrmSQL::loadStep()
+void TFrmSQL::run(const QString &sql, StatementRun::Kind kind)
 {
+    if (console::trimStatement(sql).isEmpty())
+        throw DbError(QStringLiteral("No SQL statement was given"));
+    m_run.start(sharedConnection(), sql, kind, &m_transaction);
+    m_kind = kind;
+    m_resultStarted = false;
+    CmdStop->setEnabled(true);
+    showRunning();
+    m_tick.start();
+}
+
+void TFrmSQL::columnsKnown()
+{
+    JvDBGResults->results().begin(m_run.columnNames());
+    m_resultStarted = true;
+    m_lastShown = {};
+    showRunning();
+}
+
+void TFrmSQL::rowsReady()
+{
+    takeRows();
+    // The first rows show at once, later ones in batches.
+    const auto now = std::chrono::steady_clock::now();
+    if (JvDBGResults->results().recordCount() == 0 || now - m_lastShown >= showEvery)
+        publishRows();
+    else if (!m_publishTimer.isActive())
+        m_publishTimer.start(int(std::chrono::duration_cast<std::chrono::milliseconds>(showEvery - (now - m_lastShown)).count()));
+}
+
+void TFrmSQL::takeRows()
+{
+    if (!m_resultStarted)
+        return;
+    for (ResultStore::Batch &batch : m_run.takeRows())
+        JvDBGResults->results().append(std::move(batch));
+}
+
+void TFrmSQL::publishRows()
+{
+    if (!m_resultStarted)
+        return;
     ResultModel &results = JvDBGResults->results();
-    if (!results.loading()) {
-        m_loadTimer.stop();
+    results.publish();
+    m_lastShown = std::chrono::steady_clock::now();
+    showRunning();
+    emit rowsLoaded(results.recordCount());
+}
+
+void TFrmSQL::showRunning()
+{
+    if (!m_run.running())
+        return;
+    if (m_resultStarted) {
+        LblRows->setText(QStringLiteral("Loading... %L1 rows").arg(JvDBGResults->results().recordCount()));
         return;
     }
-    bool more = false;
-    try {
-        onConnection([&] { more = results.loadStep(stepBudget); });
-    } catch (...) {
-        // The rows read so far stay in the grid.
-        stopLoad();
-        LblRows->setText(QStringLiteral("%L1 rows (stopped)").arg(results.recordCount()));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_run.elapsed()).count();
+    LblRows->setText(QStringLiteral("Running\u2026 %1 s").arg(seconds));
+}
+
+void TFrmSQL::runFinished()
+{
+    takeRows();
+    m_tick.stop();
+    m_publishTimer.stop();
+    CmdStop->setEnabled(false);
+    const StatementRun::Outcome &outcome = m_run.outcome();
+    using Kind = StatementRun::Kind;
+
+    bool transactionLost = false;
+    if (m_transaction && !m_transaction->active()) {
+        // Its connection was lost, and the work with it.
+        sharedConnection().RollbackFreeAndNil(m_transaction);
+        transactionLost = true;
+    }
+
+    QString label;
+    switch (m_kind) {
+    case Kind::Query: {
+        ResultModel &results = JvDBGResults->results();
+        if (m_resultStarted) {
+            results.publish();
+            label = QStringLiteral("%L1 rows").arg(results.recordCount());
+            if (outcome.failed || outcome.stopped)
+                label += QStringLiteral(" (stopped)");
+            emit rowsLoaded(results.recordCount());
+        } else if (outcome.stopped) {
+            label = QStringLiteral("Stopped after %1").arg(duration(outcome.elapsed));
+        }
+        m_resultStarted = false;
+        break;
+    }
+    case Kind::Command:
+        if (outcome.stopped)
+            label = QStringLiteral("Stopped after %1: nothing of the statement was kept").arg(duration(outcome.elapsed));
+        else if (!outcome.failed)
+            label = outcome.rowsAffected < 0
+                        ? QStringLiteral("Done in %1").arg(duration(outcome.elapsed))
+                        : QStringLiteral("Done in %1, %2 affected").arg(duration(outcome.elapsed), rows(outcome.rowsAffected));
+        break;
+    case Kind::StartTransaction:
+        if (!outcome.failed)
+            label = QStringLiteral("Transaction started");
+        break;
+    case Kind::Commit:
+        if (!outcome.failed)
+            label = QStringLiteral("Committed");
+        break;
+    case Kind::CommitRetain:
+        if (!outcome.failed)
+            label = QStringLiteral("Committed; the transaction goes on");
+        break;
+    case Kind::Rollback:
+        if (!outcome.failed)
+            label = QStringLiteral("Rolled back");
+        break;
+    case Kind::RollbackRetain:
+        if (!outcome.failed)
+            label = QStringLiteral("Rolled back; the transaction goes on");
+        break;
+    }
+    if (transactionLost)
+        label = QStringLiteral("The connection was lost: the open transaction was rolled back");
+    LblRows->setText(label);
+    showTransaction();
+    if (m_kind == Kind::Query)
         emit loadFinished();
-        throw;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    const bool first = results.recordCount() == 0;
-    if (!more || first || now - m_lastShown >= showEvery) {
-        results.publish();
-        m_lastShown = now;
-        emit rowsLoaded(results.recordCount());
-        if (more && !results.loading())
-            return; // a listener stopped the load; stopLoad has said so
-    }
-    if (more) {
-        showProgress(false);
-        m_loadTimer.start();
-    } else {
-        m_loadTimer.stop();
-        SQLDS.Close();
-        showProgress(true);
-        emit loadFinished();
-    }
+    // A stop the user asked for is no error; anything else shows the server's text.
+    if (outcome.failed && !outcome.stopped)
+        messages().showError(outcome.error);
+}
+
+void TFrmSQL::showTransaction()
+{
+    LblTransaction->setText(m_transaction ? TransactionOpen : QString());
 }
 
 void TFrmSQL::stopLoad()
 {
-    m_loadTimer.stop();
-    ResultModel &results = JvDBGResults->results();
-    const bool wasLoading = results.loading();
-    results.stopLoad();
+    m_run.stopAndWait(); // delivers what it read, through runFinished
     SQLDS.Close();
-    if (wasLoading) {
-        results.publish();
-        LblRows->setText(QStringLiteral("%L1 rows (stopped)").arg(results.recordCount()));
-        emit loadFinished();
-    }
-}
-
-void TFrmSQL::showProgress(bool done)
-{
-    const qint64 rows = JvDBGResults->results().recordCount();
-    LblRows->setText(done ? QStringLiteral("%L1 rows").arg(rows) : QStringLiteral("Loading... %L1 rows").arg(rows));
 }
 
 bool TFrmSQL::loading() const
 {
-    return JvDBGResults->results().loading();
+    return m_run.running();
 }
 
 void TFrmSQL::finishLoad()
 {
-    while (loading())
-        guarded([this] { loadStep(); });
+    while (m_run.running()) {
+        QEventLoop loop;
+        connect(&m_run, &StatementRun::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void TFrmSQL::openCell(int column, int row)
+{
+    const ResultModel &results = JvDBGResults->results();
+    m_cellValue->setValue(results.Cells(column, 0), row, results.Cells(column, row));
+    context().shower->showModal(*m_cellValue);
+}
+
+void TFrmSQL::done(int result)
+{
+    bool mayClose = false;
+    guarded([&] {
+        stopLoad();
+        if (m_transaction) {
+            const int choice = context().choice->choose(
+                QStringLiteral("A transaction is open.") + LineBreak + QStringLiteral("Commit it, or roll it back?"),
+                {QStringLiteral("Commit"), QStringLiteral("Roll Back"), QStringLiteral("Cancel")}, 2);
+            if (choice != 0 && choice != 1)
+                return;
+            run(choice == 0 ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"),
+                choice == 0 ? StatementRun::Kind::Commit : StatementRun::Kind::Rollback);
+            finishLoad();
+            if (m_transaction)
+                return; // the commit failed and was reported: the console stays
+        }
+        mayClose = true;
+    });
+    if (mayClose)
+        Screen::done(result);
 }
 
 void TFrmSQL::FormClose()
@@ -198,5 +371,7 @@ void TFrmSQL::FormResize()
     JvDBGResults->setGeometry(0, top, w, h - top);
     MmoSQL->setGeometry(MmoSQL->x(), stripHeight, w, h - JvDBGResults->height() - stripHeight);
     JvImg->setGeometry(JvImg->x(), JvImg->y(), w, JvImg->height());
-    LblRows->setGeometry(LblRows->x(), 0, qMax(0, w - LblRows->x()), stripHeight);
+    const int transactionLeft = qMax(LblRows->x(), w - transactionWidth);
+    LblTransaction->setGeometry(transactionLeft, 0, w - transactionLeft, stripHeight);
+    LblRows->setGeometry(LblRows->x(), 0, qMax(0, transactionLeft - LblRows->x()), stripHeight);
 }

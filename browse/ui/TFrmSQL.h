@@ -1,21 +1,28 @@
 #pragma once
 
 #include "app/ui/Screen.h"
+#include "browse/StatementRun.h"
 #include "session/TSQLDataSet.h"
 
 #include <QTimer>
+#include <chrono>
 
 class QLabel;
 class QPushButton;
+class TFrmCellValue;
 class TMemo;
 class TResultGrid;
+class TTransaction;
 
 // "Execute SQL statement": runs one typed statement on the session's
 // connection. A statement whose first six characters read SELECT fills the
 // grid with its result; any other is executed directly.
-// A result is loaded in steps between events, so the window stays alive and
-// shows how many rows it holds so far; a new statement or closing the window
-// ends the load.
+//
+// The statement runs in a thread of its own (StatementRun), so the window
+// keeps handling events however long the server works; "Stop" cancels it on
+// the server. Rows are shown as they arrive. Typed SET TRANSACTION, COMMIT
+// and ROLLBACK control a transaction that the statements between them run in.
+// A double click (or Enter) on a cell shows its whole value.
 class TFrmSQL : public Screen {
     Q_OBJECT
 public:
@@ -23,11 +30,15 @@ public:
     ~TFrmSQL() override;
 
     void CmdExecuteClick();
+    void CmdStopClick();
     void FillResultGrid(const QString &statement);
 
+    // A statement runs or its rows load.
     bool loading() const;
-    // Loads the rest of the result now (tests and benchmarks wait with it).
+    // Waits, handling events, until the statement and its load have ended
+    // (tests and benchmarks wait with it).
     void finishLoad();
+    bool transactionOpen() const { return m_transaction != nullptr; }
 
 signals:
     void rowsLoaded(qint64 rows);
@@ -38,22 +49,38 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void FormResize() override;
+    // Closing waits for a running statement to stop, and asks what becomes
+    // of an open transaction: commit, roll back, or stay open.
+    void done(int result) override;
 
 private:
-    void loadStep();
+    void run(const QString &sql, StatementRun::Kind kind);
     void stopLoad();
-    void showProgress(bool done);
+    void columnsKnown();
+    void rowsReady();
+    void runFinished();
+    void takeRows();
+    void publishRows();
+    void showRunning();
+    void showTransaction();
+    void openCell(int column, int row);
     TSQLConnection &sharedConnection();
-    // Runs a step on the shared connection; a connection found lost is closed
-    // before the failure goes on, so the next statement reopens it.
-    template <typename Step> void onConnection(Step step);
 
     QPushButton *CmdExecute;
+    QPushButton *CmdStop;
     TMemo *MmoSQL;
     TResultGrid *JvDBGResults;
     QLabel *LblRows;
+    QLabel *LblTransaction;
     TSQLDataSet SQLDS;
-    QTimer m_loadTimer;
+    TFrmCellValue *m_cellValue;
+
+    StatementRun m_run;
+    StatementRun::Kind m_kind = StatementRun::Kind::Query;
+    bool m_resultStarted = false; // the running query's header is in the grid
+    TTransaction *m_transaction = nullptr; // opened by a typed SET TRANSACTION
+    QTimer m_tick;                         // "Running... 12 s"
+    QTimer m_publishTimer;                 // rows shown in batches
     std::chrono::steady_clock::time_point m_lastShown;
     QString m_showError;
 };

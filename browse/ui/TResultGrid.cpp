@@ -3,6 +3,7 @@
 #include "browse/ui/ResultModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 TResultGrid::TResultGrid(QWidget *parent) : QTableView(parent), m_model(new ResultModel(this))
 {
@@ -16,6 +17,21 @@ TResultGrid::TResultGrid(QWidget *parent) : QTableView(parent), m_model(new Resu
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && m_model->recordCount() > index.row())
+            emit cellOpened(index.column(), index.row() + 1);
+    });
+}
+
+void TResultGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex index = currentIndex();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && index.isValid()
+        && m_model->recordCount() > index.row()) {
+        emit cellOpened(index.column(), index.row() + 1);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 QString TResultGrid::Cells(int column, int row) const

@@ -18,6 +18,14 @@ public:
     qint64 RowCount() const;
     int ColCount() const;
 
+signals:
+    // A double click on a record's cell, or Enter on the current one:
+    // column and row as Cells counts them (row 1 is the first record).
+    void cellOpened(int column, int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     ResultModel *m_model;
 };

@@ -4,6 +4,7 @@
 #include "browse/ui/ResultModel.h"
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
+#include "session/DbError.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -249,23 +251,27 @@ private slots:
         Console console;
         if (!console.open("server", bigTable))
             QSKIP("no loopback test server is running");
+        QSignalSpy shown(console.screen.get(), &TFrmSQL::rowsLoaded);
         QSignalSpy finished(console.screen.get(), &TFrmSQL::loadFinished);
-        console.memo->setPlainText("SELECT ID, S FROM BIG ORDER BY ID");
+        // Far more rows than are read before the attachment goes.
+        console.memo->setPlainText("SELECT A.ID, B.S FROM BIG A CROSS JOIN BIG B");
         ui::click(ui::find<QPushButton>(console.screen.get(), "CmdExecute"));
-        QVERIFY(console.screen->loading());
+        QVERIFY(shown.wait(60000));
         console.db->exec({"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"});
         QVERIFY(finished.wait(60000));
         QCOMPARE(console.context.sink.errors.size(), 1);
         QVERIFY(console.label().contains("stopped"));
         QVERIFY(console.grid->RowCount() > 1);
-        QCOMPARE(console.grid->Cells(1, 1), QString("row 1"));
+        QVERIFY(!console.grid->Cells(1, 1).isEmpty());
         console.context.sink.clear();
         console.execute("SELECT COUNT(*) FROM BIG");
         QCOMPARE(console.context.sink.errors, QStringList());
         QCOMPARE(console.grid->Cells(0, 1), QString("100000"));
     }
 
-    void connectionClosedElsewhereDuringALoadIsNotTakenForTheEnd()
+    // One statement at a time on the shared connection: while the console's
+    // runs, another screen's use is refused at once, and the load goes on.
+    void otherUsesWaitTheirTurn()
     {
         Console console;
         QVERIFY(console.open("embedded", bigTable));
@@ -273,11 +279,23 @@ private slots:
         console.memo->setPlainText("SELECT ID, S FROM BIG ORDER BY ID");
         ui::click(ui::find<QPushButton>(console.screen.get(), "CmdExecute"));
         QVERIFY(console.screen->loading());
-        console.context.session.SessionConnection->Close();
+        TSQLConnection &shared = *console.context.session.SessionConnection;
+        const std::vector<std::function<void()>> uses{
+            [&] { shared.Close(); }, [&] { shared.GetTableNames(); },
+            [&] { shared.ExecuteDirect("DELETE FROM BIG"); }, [&] { shared.BeginTransaction(); }};
+        for (const auto &use : uses) {
+            try {
+                use();
+                QFAIL("the connection was used while the console's statement ran");
+            } catch (const DbError &error) {
+                QVERIFY2(error.text().startsWith("The SQL console is running a statement"), qPrintable(error.text()));
+            }
+        }
         QVERIFY(finished.wait(60000));
-        QCOMPARE(console.context.sink.errors.size(), 1);
-        QVERIFY(console.label().contains("stopped"));
-        QVERIFY(console.grid->RowCount() < 100001);
+        QCOMPARE(console.context.sink.errors, QStringList());
+        QCOMPARE(console.grid->RowCount(), 100001);
+        QVERIFY(shared.activeTransaction() == nullptr);
+        QCOMPARE(shared.GetTableNames(), QStringList{"BIG"});
     }
 
     void largeResultLoadsInStepsWithProgress()
@@ -285,14 +303,14 @@ private slots:
         Console console;
         QVERIFY(console.open("embedded", bigTable));
         QAbstractItemModelTester contract(&console.grid->results(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy shown(console.screen.get(), &TFrmSQL::rowsLoaded);
         QSignalSpy finished(console.screen.get(), &TFrmSQL::loadFinished);
         console.memo->setPlainText("SELECT ID, S FROM BIG ORDER BY ID");
         ui::click(ui::find<QPushButton>(console.screen.get(), "CmdExecute"));
-        // The first rows are there when the click returns; the rest follows between events.
+        // The first rows show as soon as they are read; the rest follows.
+        QVERIFY(shown.wait(60000));
         QVERIFY(console.grid->RowCount() > 1);
         QCOMPARE(console.grid->Cells(1, 1), QString("row 1"));
-        QVERIFY(console.screen->loading());
-        QVERIFY(console.label().startsWith("Loading..."));
         QVERIFY(finished.wait(60000));
         QCOMPARE(console.grid->RowCount(), 100001);
         QCOMPARE(console.row(100000), QStringList({"100000", "row 100000"}));

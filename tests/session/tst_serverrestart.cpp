@@ -2,6 +2,7 @@
 #include "app/ui/Screens.h"
 #include "app/ui/TListBox.h"
 #include "app/ui/TMemo.h"
+#include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
@@ -88,6 +89,7 @@ private slots:
             auto *memo = ui::find<TMemo>(shown, "MmoSQL");
             memo->setPlainText("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T'");
             ui::click(ui::find<QPushButton>(shown, "CmdExecute"));
+            static_cast<TFrmSQL *>(shown)->finishLoad();
             found << ui::find<TResultGrid>(shown, "JvDBGResults")->Cells(0, 1).trimmed();
         } else {
             auto *box = ui::find<TListBox>(shown, list);

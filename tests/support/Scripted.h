@@ -127,6 +127,19 @@ public:
     bool answer = true;
 };
 
+class ScriptedChoice : public ChoiceQuestion {
+public:
+    int choose(const QString &text, const QStringList &buttons, int) override
+    {
+        asked << text;
+        offered = buttons;
+        return answer;
+    }
+    QStringList asked;
+    QStringList offered;
+    int answer = -1;
+};
+
 // An AppContext with every seam scripted.
 class TestContext : public AppContext {
 public:
@@ -139,6 +152,7 @@ public:
         processes = &launcher;
         fetcher = &fetches;
         okCancel = &questions;
+        choice = &choices;
     }
     RecordingSink sink;
     ScriptedShower screens;
@@ -147,4 +161,5 @@ public:
     ScriptedProcesses launcher;
     ScriptedFetcher fetches;
     ScriptedOkCancel questions;
+    ScriptedChoice choices;
 };
