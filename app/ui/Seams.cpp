@@ -6,11 +6,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 void QtScreenShower::showModal(Screen &screen)
 {
@@ -79,11 +86,42 @@ ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QSt
 
 bool QtProcessLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setChildProcessModifier(&TerminationSignals::unblockInChild);
-    return process.startDetached();
+    // Started by hand: QProcess::startDetached does not run a child process
+    // modifier, and the program must not inherit the signals this one blocks.
+    // A grandchild runs the program, so nobody has to wait for it; a pipe
+    // closed by a successful exec tells whether it started.
+    // Found here: between fork and exec only plain system calls are safe.
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return false;
+    std::vector<QByteArray> words{QFile::encodeName(path)};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TerminationSignals::unblockInChild();
+        ::setsid();
+        if (::fork() == 0) {
+            ::execv(argv[0], argv.data());
+            const char failed = 1;
+            [[maybe_unused]] const ssize_t ignored = ::write(report[1], &failed, 1);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    char failed = 0;
+    const bool started = child > 0 && ::read(report[0], &failed, 1) == 0;
+    ::close(report[0]);
+    return started;
 }
 
 QByteArray QtDocumentFetcher::fetch(const QString &url)

@@ -1,4 +1,5 @@
 #include "app/TerminationSignals.h"
+#include "app/ui/Seams.h"
 #include "session/DbError.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
@@ -196,6 +197,49 @@ private slots:
         QVERIFY2(child.output.contains("engine alive"), child.output.constData());
         // Nothing in use is left behind, and the row never committed is not there.
         QCOMPARE(db->column("SELECT COUNT(*) FROM T"), QStringList{"0"});
+    }
+
+    // The program blocks the three signals in all its threads; a program it
+    // starts (isql, gsec, the browser) must not inherit that, or a logout
+    // could not end it.
+    void startedProgramsCanStillBeStopped_data()
+    {
+        QTest::addColumn<bool>("detached");
+        QTest::newRow("waited for") << false;
+        QTest::newRow("detached") << true;
+    }
+    void startedProgramsCanStillBeStopped()
+    {
+        QFETCH(bool, detached);
+        sigset_t set, before;
+        sigemptyset(&set);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &before);
+        QTemporaryDir dir;
+        const QString copy = dir.filePath("status");
+        QtProcessLauncher launcher;
+        if (detached)
+            QVERIFY(launcher.startDetached("cp", {"/proc/self/status", copy}));
+        else
+            QVERIFY(launcher.run("/bin/cp", {"/proc/self/status", copy}, 10000, QByteArray()).finished);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(copy).size() > 0, 5000);
+        QFile status(copy);
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("SigBlk:");
+        QVERIFY(at >= 0);
+        const quint64 blocked = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            QVERIFY2(!(blocked & (quint64(1) << (signal - 1))), qPrintable(QString("signal %1 blocked").arg(signal)));
+    }
+
+    void aMissingProgramIsNotStarted()
+    {
+        QtProcessLauncher launcher;
+        QVERIFY(!launcher.startDetached("kelvane-no-such-program", {}));
+        QVERIFY(!launcher.startDetached("/nonexistent/kelvane", {}));
     }
 };
 
