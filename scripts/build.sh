@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds into build/.
+# Configures and builds into build/: everything, or only the targets named
+# (build.sh kelvane builds the program alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+# The program alone: the tests are built by test.sh.
+scripts/build.sh kelvane
 mkdir -p run/Settings
 # Embedded engines share lock files in /tmp/firebird, which only root and the
 # firebird group may write: anyone else gets a private lock folder.
