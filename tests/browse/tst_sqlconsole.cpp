@@ -1,5 +1,6 @@
 // The SQL console against real Firebird: typed statements, the result grid,
 // the hand-over from the object browser, and loads that are cut short.
+#include "app/ui/Screen.h"
 #include "app/ui/TMemo.h"
 #include "browse/ui/ResultModel.h"
 #include "browse/ui/TFrmSQL.h"
@@ -13,6 +14,9 @@
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QtTest>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -30,6 +34,13 @@ const QStringList bigTable = {
     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100000) DO BEGIN "
     "INSERT INTO BIG VALUES (:I, 'row ' || :I); I = I + 1; END END",
 };
+
+// Keeps the server busy far longer than any test waits: only Stop ends it.
+const QString endlessCount =
+    "SELECT COUNT(*) FROM RDB$TYPES A, RDB$TYPES B, RDB$TYPES C, RDB$TYPES D";
+const QString endlessInserts =
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000000000) DO BEGIN "
+    "INSERT INTO T VALUES (100, 'many'); I = I + 1; END END";
 
 // A console on its own database, shown as the program shows it.
 struct Console {
@@ -68,6 +79,15 @@ struct Console {
         return cells;
     }
     QString label() const { return ui::find<QLabel>(screen.get(), "LblRows")->text(); }
+    QString transactionLabel() const { return ui::find<QLabel>(screen.get(), "LblTransaction")->text(); }
+    QPushButton *button(const char *name) const { return ui::find<QPushButton>(screen.get(), name); }
+    // Starts a statement and returns at once, as the click does.
+    void start(const QString &statement)
+    {
+        memo->setPlainText(statement);
+        ui::click(button("CmdExecute"));
+    }
+    QStringList count(const QString &table = "T") const { return db->column("SELECT COUNT(*) FROM " + table); }
 };
 
 }
@@ -390,6 +410,245 @@ private slots:
         QCOMPARE(console.grid->RowCount(), rows);
         if (kind == "TB")
             QCOMPARE(console.row(1), QStringList({"1", "one"}));
+    }
+
+    // The window handles its events while the server works, and Stop ends
+    // the statement there: what it did is undone, the connection goes on.
+    void longStatementKeepsTheWindowAliveUntilStopped_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("query, embedded") << "embedded" << endlessCount;
+        QTest::newRow("query, server") << "server" << endlessCount;
+        QTest::newRow("mass insert, embedded") << "embedded" << endlessInserts;
+        QTest::newRow("mass insert, server") << "server" << endlessInserts;
+    }
+    void longStatementKeepsTheWindowAliveUntilStopped()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, statement);
+        Console console;
+        if (!console.open(where, sampleTable))
+            QSKIP("no loopback test server is running");
+        int ticks = 0;
+        QTimer heartbeat;
+        connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+        heartbeat.start(20);
+        console.start(statement);
+        QVERIFY(console.screen->loading());
+        QVERIFY(console.button("CmdStop")->isEnabled());
+        QTest::qWait(1500);
+        QVERIFY2(ticks >= 20, qPrintable(QString("the timer fired %1 times in 1.5 s").arg(ticks)));
+        QVERIFY2(console.label().startsWith(QString::fromUtf8("Running\u2026 ")), qPrintable(console.label()));
+        QVERIFY(console.screen->loading());
+
+        QElapsedTimer stopping;
+        stopping.start();
+        ui::click(console.button("CmdStop"));
+        QTRY_VERIFY_WITH_TIMEOUT(!console.screen->loading(), 10000);
+        qInfo("stopped %lld ms after the click", stopping.elapsed());
+        QVERIFY(stopping.elapsed() < 10000); // the statement alone would run for hours
+        QVERIFY2(console.label().startsWith("Stopped after "), qPrintable(console.label()));
+        QVERIFY(!console.button("CmdStop")->isEnabled());
+        QCOMPARE(console.context.sink.errors, QStringList());
+        QCOMPARE(console.count(), QStringList{"3"}); // not one row of the insert kept
+        QVERIFY(console.context.session.SessionConnection->activeTransaction() == nullptr);
+        console.execute("SELECT COUNT(*) FROM T");
+        QCOMPARE(console.context.sink.errors, QStringList());
+        QCOMPARE(console.grid->Cells(0, 1), QString("3"));
+    }
+
+    void stopDuringALoadKeepsTheRowsShown()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", bigTable));
+        QSignalSpy shown(console.screen.get(), &TFrmSQL::rowsLoaded);
+        console.start("SELECT A.ID, B.S FROM BIG A CROSS JOIN BIG B");
+        QVERIFY(shown.wait(60000));
+        ui::click(console.button("CmdStop"));
+        QTRY_VERIFY_WITH_TIMEOUT(!console.screen->loading(), 10000);
+        QCOMPARE(console.context.sink.errors, QStringList());
+        QVERIFY2(console.label().endsWith("rows (stopped)"), qPrintable(console.label()));
+        QVERIFY(console.grid->RowCount() > 1);
+        QCOMPARE(console.grid->Cells(1, 1), QString("row 1"));
+        console.execute("SELECT COUNT(*) FROM BIG");
+        QCOMPARE(console.grid->Cells(0, 1), QString("100000"));
+    }
+
+    void closingDuringARunStopsItFirst()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.start(endlessInserts);
+        QTest::qWait(300);
+        console.screen->close();
+        QVERIFY(!console.screen->isVisible());
+        QVERIFY(!console.screen->loading());
+        QCOMPARE(console.context.sink.errors, QStringList());
+        TSQLConnection &shared = *console.context.session.SessionConnection;
+        QVERIFY(shared.activeTransaction() == nullptr);
+        QCOMPARE(shared.GetTableNames(), QStringList{"T"});
+        QCOMPARE(console.count(), QStringList{"3"});
+    }
+
+    // Typed transaction control, as isql users type it.
+    void typedTransactions_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("rollback leaves no row") << "ROLLBACK" << "Rolled back" << "3" << false;
+        QTest::newRow("commit keeps the row") << "COMMIT" << "Committed" << "4" << false;
+        QTest::newRow("commit work; in lower case") << "commit work;" << "Committed" << "4" << false;
+        QTest::newRow("commit retain keeps it open")
+            << "COMMIT RETAIN" << "Committed; the transaction goes on" << "4" << true;
+        QTest::newRow("rollback retain keeps it open")
+            << "ROLLBACK RETAIN" << "Rolled back; the transaction goes on" << "3" << true;
+    }
+    void typedTransactions()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, said);
+        QFETCH(QString, rows);
+        QFETCH(bool, stillOpen);
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.execute("SET TRANSACTION WAIT ISOLATION LEVEL SNAPSHOT");
+        QCOMPARE(console.label(), QString("Transaction started"));
+        QCOMPARE(console.transactionLabel(), QString::fromUtf8("Transaction open \u2014 COMMIT or ROLLBACK"));
+        console.execute("INSERT INTO T VALUES (4, 'four')");
+        QVERIFY2(console.label().endsWith("1 row affected"), qPrintable(console.label()));
+        console.execute("SELECT COUNT(*) FROM T");
+        QCOMPARE(console.grid->Cells(0, 1), QString("4")); // the transaction sees its own row
+        QCOMPARE(console.count(), QStringList{"3"});        // nobody else does yet
+        console.execute(end);
+        QCOMPARE(console.context.sink.errors, QStringList());
+        QCOMPARE(console.label(), said);
+        QCOMPARE(console.screen->transactionOpen(), stillOpen);
+        QCOMPARE(console.transactionLabel().isEmpty(), !stillOpen);
+        if (stillOpen)
+            console.execute("ROLLBACK");
+        QCOMPARE(console.count(), QStringList{rows});
+        QVERIFY(console.context.session.SessionConnection->activeTransaction() == nullptr);
+    }
+
+    void transactionControlWithoutATransactionSaysSo_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("commit") << "COMMIT" << "No transaction is open: nothing to commit";
+        QTest::newRow("rollback") << "rollback" << "No transaction is open: nothing to roll back";
+        QTest::newRow("a second start") << "SET TRANSACTION"
+                                        << QString::fromUtf8("A transaction is already open \u2014 COMMIT or ROLLBACK it first");
+    }
+    void transactionControlWithoutATransactionSaysSo()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, said);
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        if (statement.startsWith("SET"))
+            console.execute("SET TRANSACTION");
+        console.execute(statement);
+        QCOMPARE(console.label(), said);
+        QCOMPARE(console.context.sink.errors, QStringList());
+        // A savepoint rollback is a statement of the transaction, not its end.
+        if (statement.startsWith("SET")) {
+            console.execute("SAVEPOINT S1");
+            console.execute("DELETE FROM T");
+            console.execute("ROLLBACK TO SAVEPOINT S1");
+            QVERIFY(console.screen->transactionOpen());
+            console.execute("COMMIT");
+            QCOMPARE(console.count(), QStringList{"3"});
+        }
+    }
+
+    void closingWithAnOpenTransactionAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("commit") << 0 << true << "4";
+        QTest::newRow("roll back") << 1 << true << "3";
+        QTest::newRow("cancel keeps the console open") << 2 << false << "3";
+        QTest::newRow("question closed unanswered") << -1 << false << "3";
+    }
+    void closingWithAnOpenTransactionAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, rows);
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.execute("SET TRANSACTION");
+        console.execute("INSERT INTO T VALUES (4, 'four')");
+        console.context.choices.answer = answer;
+        console.screen->close();
+        QCOMPARE(console.context.choices.asked.size(), 1);
+        QCOMPARE(console.context.choices.offered, QStringList({"Commit", "Roll Back", "Cancel"}));
+        QCOMPARE(console.screen->isVisible(), !closed);
+        QCOMPARE(console.screen->transactionOpen(), !closed);
+        if (!closed)
+            console.execute("ROLLBACK");
+        QCOMPARE(console.count(), QStringList{rows});
+        QCOMPARE(console.context.sink.errors, QStringList());
+    }
+
+    void rowsAffectedAreSaid_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("update of three") << "UPDATE T SET NAME = 'x'" << ", 3 rows affected";
+        QTest::newRow("delete of one") << "DELETE FROM T WHERE ID = 1" << ", 1 row affected";
+        QTest::newRow("update of none") << "UPDATE T SET NAME = 'x' WHERE ID < 0" << ", 0 rows affected";
+        QTest::newRow("DDL changes no rows") << "CREATE TABLE U (A INTEGER)" << "";
+    }
+    void rowsAffectedAreSaid()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, ending);
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.execute(statement);
+        QCOMPARE(console.context.sink.errors, QStringList());
+        const QRegularExpression said("^Done in \\d+ ms" + QRegularExpression::escape(ending) + "$");
+        QVERIFY2(said.match(console.label()).hasMatch(), qPrintable(console.label()));
+    }
+
+    // The grid draws a long value cut; the viewer shows and copies it whole.
+    void aLongValueIsReadWhole()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", {"CREATE TABLE L (ID INTEGER, TX BLOB SUB_TYPE TEXT)"}));
+        const QString piece = QString("0123456789abcdef").repeated(64) + "\r\n";
+        console.db->exec({"INSERT INTO L VALUES (1, '" + piece + "')"});
+        for (int i = 0; i < 10; ++i) // 1,026 bytes doubled ten times: about 1 MB
+            console.db->exec({"UPDATE L SET TX = TX || TX"});
+        const QString whole = piece.repeated(1024);
+        console.execute("SELECT ID, TX FROM L");
+        QVERIFY(console.grid->model()->index(0, 1).data().toString().size() < 5000);
+
+        const QRect cell = console.grid->visualRect(console.grid->model()->index(0, 1));
+        // The press that comes before a double click, then the double click.
+        QTest::mouseClick(console.grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(console.grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(console.context.screens.shown.size(), size_t(1));
+        QCOMPARE(console.context.screens.shown.back().name, QString("TFrmCellValue"));
+        QVERIFY(console.context.screens.shown.back().modal);
+        auto *viewer = console.screen->findChild<Screen *>("TFrmCellValue");
+        QVERIFY(viewer);
+        QCOMPARE(ui::find<TMemo>(viewer, "MmoValue")->toPlainText().size(), whole.size() - 1024); // CR LF shown as one break
+        QVERIFY(ui::find<TMemo>(viewer, "MmoValue")->isReadOnly());
+        ui::click(ui::find<QPushButton>(viewer, "CmdCopy"));
+        QCOMPARE(console.context.clip.text(), whole);
+        viewer->close();
+
+        // Enter on the current cell opens it too.
+        console.grid->setCurrentIndex(console.grid->model()->index(0, 0));
+        QTest::keyClick(console.grid, Qt::Key_Return);
+        QCOMPARE(console.context.screens.shown.size(), size_t(2));
+        QCOMPARE(ui::find<TMemo>(viewer, "MmoValue")->toPlainText(), QString("1"));
     }
 
     void layoutPutsTheGridInTheLowerFortyPercent()
