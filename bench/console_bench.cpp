@@ -12,6 +12,9 @@
 // and prints the medians, their ratio, the time until the grid first shows rows,
 // the longest time the window went without handling events, and the memory the
 // load took (peak resident set growth) against the text size of the result.
+// Then it runs a query whose server-side sort keeps the server busy for some
+// seconds before its first row (KELVANE_BENCH_SORT_COPIES copies of the table
+// sorted, default 6) and prints how long the window went without its events.
 #include "app/ui/MessageSink.h"
 #include "app/ui/TMemo.h"
 #include "browse/ResultStore.h"
@@ -166,7 +169,7 @@ struct GridRun {
     qint64 rows = 0;
 };
 
-GridRun runGrid(const Place &place)
+GridRun runGrid(const Place &place, const QString &statement)
 {
     PrintingSink sink;
     AppContext context;
@@ -179,7 +182,7 @@ GridRun runGrid(const Place &place)
         TFrmSQL console(context);
         console.show();
         QApplication::processEvents();
-        console.findChild<TMemo *>(QStringLiteral("MmoSQL"))->setPlainText(QString::fromLatin1(query));
+        console.findChild<TMemo *>(QStringLiteral("MmoSQL"))->setPlainText(statement);
         auto *grid = console.findChild<TResultGrid *>(QStringLiteral("JvDBGResults"));
 
         QElapsedTimer clock;
@@ -234,7 +237,7 @@ void benchPlace(const Place &place, long rows, int runs, const QString &scriptPa
     for (int i = 0; i < runs; ++i) {
         const double isql = runIsql(place, scriptPath);
         const double fetch = runFetch(place);
-        last = runGrid(place);
+        last = runGrid(place, QString::fromLatin1(query));
         if (last.rows != rows) {
             std::fprintf(stderr, "the grid holds %lld rows, not %ld\n", last.rows, rows);
             std::exit(1);
@@ -256,10 +259,30 @@ void benchPlace(const Place &place, long rows, int runs, const QString &scriptPa
                 "(goal <= 1.00)\n",
                 qPrintable(place.name), isql, grid, median(ratios), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("%s: the data layer alone reads it in %.2f s\n", qPrintable(place.name), median(fetchTimes));
-    std::printf("%s: first rows shown after %.1f ms (goal <= 200), longest stall %.1f ms (median)\n",
-                qPrintable(place.name), median(firstRows), median(stalls));
+    std::printf("%s: first rows shown after %.1f ms (goal <= 200), longest stall %.1f ms (median; worst %.1f; goal <= 15)\n",
+                qPrintable(place.name), median(firstRows), median(stalls), *std::max_element(stalls.begin(), stalls.end()));
     std::printf("%s: result text %.0f MB, store holds %.0f MB, peak memory growth %.0f MB = %.2f x text (goal < 2)\n",
                 qPrintable(place.name), last.textMb, last.heldMb, median(growth), median(growth) / last.textMb);
+    std::fflush(stdout);
+
+    // The server sorts the copies before it can send the first of 10 rows.
+    const int copies = qEnvironmentVariableIsSet("KELVANE_BENCH_SORT_COPIES")
+                           ? qEnvironmentVariableIntValue("KELVANE_BENCH_SORT_COPIES") : 6;
+    const QString sort = QStringLiteral("SELECT FIRST 10 A.ID, A.NOTE FROM BIG A CROSS JOIN "
+                                        "(SELECT 1 AS X FROM RDB$TYPES ROWS %1) B ORDER BY A.NOTE DESC, A.ID DESC")
+                             .arg(copies);
+    std::vector<double> sortTimes, sortStalls;
+    for (int i = 0; i < runs; ++i) {
+        const GridRun sorted = runGrid(place, sort);
+        std::printf("sort run %d: %.2f s until the 10 rows, longest stall %.1f ms\n", i + 1, sorted.seconds,
+                    sorted.longestStallMs);
+        std::fflush(stdout);
+        sortTimes.push_back(sorted.seconds);
+        sortStalls.push_back(sorted.longestStallMs);
+    }
+    std::printf("%s: server-side sort of %ld rows: %.2f s, longest stall %.1f ms (median; worst %.1f; goal <= 50)\n",
+                qPrintable(place.name), rows * copies, median(sortTimes), median(sortStalls),
+                *std::max_element(sortStalls.begin(), sortStalls.end()));
     std::fflush(stdout);
 }
 
