@@ -9,6 +9,7 @@
 #include "session/TTransaction.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -175,6 +176,9 @@ void TFrmSQL::run(const QString &sql, StatementRun::Kind kind)
     m_kind = kind;
     m_resultStarted = false;
     CmdStop->setEnabled(true);
+    // A query ends at once when the next statement replaces it; a change
+    // would first have to be undone, so it is stopped, not replaced.
+    CmdExecute->setEnabled(kind == StatementRun::Kind::Query);
     showRunning();
     m_tick.start();
 }
@@ -235,6 +239,7 @@ void TFrmSQL::runFinished()
     m_tick.stop();
     m_publishTimer.stop();
     CmdStop->setEnabled(false);
+    CmdExecute->setEnabled(true);
     const StatementRun::Outcome &outcome = m_run.outcome();
     using Kind = StatementRun::Kind;
 
@@ -308,7 +313,12 @@ void TFrmSQL::showTransaction()
 
 void TFrmSQL::stopLoad()
 {
-    m_run.stopAndWait(); // delivers what it read, through runFinished
+    if (m_run.running()) {
+        // Undoing what a stopped change did may take the server a moment.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_run.stopAndWait(); // delivers what it read, through runFinished
+        QGuiApplication::restoreOverrideCursor();
+    }
     SQLDS.Close();
 }
 

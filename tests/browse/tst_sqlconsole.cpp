@@ -437,6 +437,8 @@ private slots:
         console.start(statement);
         QVERIFY(console.screen->loading());
         QVERIFY(console.button("CmdStop")->isEnabled());
+        // A query is replaced by the next statement at once; a change is stopped first.
+        QCOMPARE(console.button("CmdExecute")->isEnabled(), statement == endlessCount);
         QTest::qWait(1500);
         QVERIFY2(ticks >= 20, qPrintable(QString("the timer fired %1 times in 1.5 s").arg(ticks)));
         QVERIFY2(console.label().startsWith(QString::fromUtf8("Running\u2026 ")), qPrintable(console.label()));
@@ -450,6 +452,7 @@ private slots:
         QVERIFY(stopping.elapsed() < 10000); // the statement alone would run for hours
         QVERIFY2(console.label().startsWith("Stopped after "), qPrintable(console.label()));
         QVERIFY(!console.button("CmdStop")->isEnabled());
+        QVERIFY(console.button("CmdExecute")->isEnabled());
         QCOMPARE(console.context.sink.errors, QStringList());
         QCOMPARE(console.count(), QStringList{"3"}); // not one row of the insert kept
         QVERIFY(console.context.session.SessionConnection->activeTransaction() == nullptr);
