@@ -26,6 +26,7 @@ const QString SetNullable = QStringLiteral("Set Nullable");
 const QString SetPrecision = QStringLiteral("Set Precision");
 const QString NoTables = QStringLiteral("Current connection has no tables to alter");
 const QString IndexNameCaption = QStringLiteral("Enter Index name (Optional)");
+const QString NoKeyFields = QStringLiteral("No field is picked for the key: pick its fields in Field Names");
 
 QString lines(const QStringList &entries)
 {
@@ -215,6 +216,7 @@ void TFrmIndexes::LstTableNamesClick()
     CmdCommit->setEnabled(false);
     LstTblInfo->setEnabled(false);
     m_columnStatement.clear();
+    forgetKeyFields();
 
     LstFldNames->setItems(CRTbl(context()).FieldsForTable(tableName));
     LblCurrentIndex->clear();
@@ -246,11 +248,23 @@ void TFrmIndexes::listIndexDefinitions()
         LstTblInfo->addItem(QStringLiteral("Unique Idx ") + indexes[i].name + QStringLiteral(" is: ") + KeyFieldList.at(i));
 }
 
+void TFrmIndexes::forgetKeyFields()
+{
+    LstFldNames->clearSelection();
+    SelectedFieldList.clear();
+    m_keyFields.clear();
+}
+
 void TFrmIndexes::CmbActionsChange()
 {
     MmoSql->clear();
     m_note->clear();
     KeyFieldList.clear();
+    // Each action starts from no field picked. A field left selected by a
+    // column action (a single-selection list keeps its item through a commit)
+    // would otherwise show as picked for the key without being in it, and a
+    // click meant to pick it would take it away.
+    forgetKeyFields();
     const QString chosen = action();
     if (chosen.isEmpty()) {
         LstFldNames->setEnabled(false);
@@ -435,12 +449,20 @@ void TFrmIndexes::composeKeyForm(const QString &name)
     if (existing >= 0) {
         MmoSql->setText(composeDropIndexDef(tableName, SQLTbl.IndexDefs().at(size_t(existing))));
         m_note->clear();
+        CmdCommit->setEnabled(true);
         return;
     }
+    if (SelectedFieldList.isEmpty()) {
+        // A key of no fields: nothing to compose until fields are picked.
+        MmoSql->clear();
+        m_note->say(NoKeyFields);
+        CmdCommit->setEnabled(false);
+        return;
+    }
+    CmdCommit->setEnabled(true);
     MmoSql->setText(primary ? composePrimaryKey(tableName, name, SelectedFieldList)
                             : composeUniqueConstraint(tableName, name, SelectedFieldList));
-    if (!m_keyFields.isEmpty())
-        checkKey(); // the fields have not changed: the check shown stands
+    checkKey(); // the fields have not changed: the check shown stands
 }
 
 void TFrmIndexes::TxtIndexNameChange()

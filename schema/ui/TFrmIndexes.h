@@ -41,6 +41,8 @@ private:
     // The catalogue of the current table, bound to the session's connection.
     TSQLTable &table();
     void composeKeyForm(const QString &name);
+    // No field picked for a key: the list's selection and the fields kept from it.
+    void forgetKeyFields();
     // What the server will say about the data for the key fields picked.
     void checkKey();
     void listIndexDefinitions();
@@ -68,7 +70,9 @@ private:
 
     // One entry per index definition of the current table, fields joined by ";".
     QStringList KeyFieldList;
-    // The fields picked last for a key, "A,B"; kept across tables and actions.
+    // The fields picked last for a key in the current action on the current
+    // table, "A,B"; a name typed afterwards keeps using them. Forgotten when the
+    // table or the action changes.
     QString SelectedFieldList;
     // The same fields as listed, for the data check.
     QStringList m_keyFields;

@@ -849,6 +849,68 @@ private slots:
         QCOMPARE(m_ctx->sink.errors, QStringList());
     }
 
+    // A key names the fields picked for it in this action on this table: not
+    // a field a column action left selected, nor fields picked for another
+    // action or table.
+    void keyNamesOnlyTheFieldsPickedForIt_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("Set Nullable committed, its field still selected") << "nullable committed";
+        QTest::newRow("Set Nullable picked, not committed") << "nullable picked";
+        QTest::newRow("fields picked on another table") << "other table";
+    }
+    void keyNamesOnlyTheFieldsPickedForIt()
+    {
+        QFETCH(QString, before);
+        open();
+        if (before == "nullable committed") {
+            ui::clickItem(tables(), "T2");
+            ui::pick(actions(), "Set Unique Index");
+            pickFields({"A"});
+            ui::click(commit());
+            ui::clickItem(tables(), "T2");
+            ui::pick(actions(), "Set Nullable");
+            ui::clickItem(fields(), "B");
+            ui::click(commit());
+            QCOMPARE(m_ctx->sink.errors, QStringList());
+        } else if (before == "nullable picked") {
+            ui::clickItem(tables(), "T2");
+            ui::pick(actions(), "Set Primary Key");
+            pickFields({"A"});
+            ui::pick(actions(), "Set Nullable");
+            ui::clickItem(fields(), "B");
+        } else {
+            ui::clickItem(tables(), "U");
+            ui::pick(actions(), "Set Unique Index");
+            pickFields({"A"});
+            ui::clickItem(tables(), "T2");
+        }
+        const QStringList keysBefore = m_db->column(KeysOf.arg("T2"));
+
+        ui::pick(actions(), "Set Unique Index");
+        QCOMPARE(fields()->selectedItems().size(), 0);
+        // A name before any field: there is nothing to make a key of.
+        ui::type(name(), "uq b");
+        QCOMPARE(memo()->Text(), QString());
+        QVERIFY(!commit()->isEnabled());
+        QCOMPARE(label("LblSqlNote"), QString("No field is picked for the key: pick its fields in Field Names"));
+        ui::type(name(), "");
+        QCOMPARE(memo()->Text(), QString());
+
+        ui::clickItem(fields(), "B");
+        QCOMPARE(fields()->selectedItems().size(), 1);
+        QCOMPARE(fields()->selectedItems().first()->text(), QString("B"));
+        QCOMPARE(memo()->Text(), QString("ALTER TABLE T2 ADD UNIQUE(B)"));
+        ui::type(name(), "uq b");
+        QCOMPARE(memo()->Text(), QString("ALTER TABLE T2 ADD CONSTRAINT UQ_B UNIQUE(B)"));
+        ui::click(commit());
+        QCOMPARE(m_ctx->sink.errors, QStringList());
+        QCOMPARE(m_db->column("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS rc JOIN RDB$INDEX_SEGMENTS s "
+                              "ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME WHERE rc.RDB$CONSTRAINT_NAME = 'UQ_B'"),
+                 QStringList{"B"});
+        QCOMPARE(m_db->column(KeysOf.arg("T2")), keysBefore + QStringList{"UNIQUE B"});
+    }
+
     // The line says what the data will make the server say; the statement and
     // the commit are what they are without it.
     void dataCheckLine_data()
