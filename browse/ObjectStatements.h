@@ -10,13 +10,17 @@ namespace objects {
 QString procedureListQuery();
 QString triggerListQuery();
 
-// "SELECT *" / "FROM " + the table, trimmed at both ends. A name that is not a
-// plain upper-case identifier (lower case, blanks, quotes) is put between
-// double quotes with its double quotes doubled, so such a table can be read.
+// Each takes the name as listed, padded on the right as the server returns
+// it; only that padding is taken off. A leading blank stays, since " X" and X
+// are two objects.
+
+// "SELECT *" / "FROM " + the table. A name that is not a plain upper-case
+// identifier (lower case, blanks, quotes) is put between double quotes with
+// its double quotes doubled, so such a table can be read.
 QString tableStatement(const QString &table);
-// The procedure's name is trimmed of trailing blanks; single quotes in it are doubled.
+// Single quotes in the procedure's name are doubled.
 QString procedureStatement(const QString &procedure);
-// The trigger's name is trimmed at both ends; single quotes in it are doubled.
+// Single quotes in the trigger's name are doubled.
 QString triggerStatement(const QString &trigger);
 
 }

@@ -55,7 +55,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("statement");
         QTest::newRow("table") << "TB" << "CUSTOMER" << "SELECT *\r\nFROM CUSTOMER";
-        QTest::newRow("table name padded") << "TB" << "  CUSTOMER   " << "SELECT *\r\nFROM CUSTOMER";
+        QTest::newRow("table name padded") << "TB" << "CUSTOMER   " << "SELECT *\r\nFROM CUSTOMER";
+        QTest::newRow("table keeps a leading blank") << "TB" << " LEAD   " << "SELECT *\r\nFROM \" LEAD\"";
         QTest::newRow("table named by a reserved word") << "TB" << "ORDER" << "SELECT *\r\nFROM \"ORDER\"";
         QTest::newRow("table needing quotes") << "TB" << "Order \"Lines\""
                                               << "SELECT *\r\nFROM \"Order \"\"Lines\"\"\"";
@@ -66,8 +67,10 @@ private slots:
             << "SP" << " P " << "SELECT RDB$PROCEDURE_SOURCE\r\nFROM RDB$PROCEDURES\r\nWHERE RDB$PROCEDURE_NAME=' P'";
         QTest::newRow("procedure with a quote")
             << "SP" << "O'BRIEN" << "SELECT RDB$PROCEDURE_SOURCE\r\nFROM RDB$PROCEDURES\r\nWHERE RDB$PROCEDURE_NAME='O''BRIEN'";
-        QTest::newRow("trigger trimmed both ends")
-            << "TR" << " RDB$TRIGGER_1   " << "SELECT RDB$TRIGGER_SOURCE\r\nFrom RDB$TRIGGERS\r\nWHERE RDB$TRIGGER_NAME='RDB$TRIGGER_1'";
+        QTest::newRow("trigger name padded")
+            << "TR" << "RDB$TRIGGER_1   " << "SELECT RDB$TRIGGER_SOURCE\r\nFrom RDB$TRIGGERS\r\nWHERE RDB$TRIGGER_NAME='RDB$TRIGGER_1'";
+        QTest::newRow("trigger keeps a leading blank")
+            << "TR" << " LEAD_BU   " << "SELECT RDB$TRIGGER_SOURCE\r\nFrom RDB$TRIGGERS\r\nWHERE RDB$TRIGGER_NAME=' LEAD_BU'";
         QTest::newRow("trigger with a quote")
             << "TR" << "T'X" << "SELECT RDB$TRIGGER_SOURCE\r\nFrom RDB$TRIGGERS\r\nWHERE RDB$TRIGGER_NAME='T''X'";
     }

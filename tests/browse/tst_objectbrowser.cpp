@@ -6,6 +6,7 @@
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TFrmShowTbls.h"
 #include "browse/ui/TResultGrid.h"
+#include "session/SqlText.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"
@@ -20,6 +21,11 @@ const QStringList shop = {
     "INSERT INTO CUSTOMER VALUES (1, 'Ada')",
     "INSERT INTO CUSTOMER VALUES (2, 'Bo')",
     "INSERT INTO \"Order Lines\" VALUES (7)",
+    // Twins that only a leading blank tells apart.
+    "CREATE TABLE \" LEAD\" (N INTEGER)",
+    "CREATE TABLE LEAD (N INTEGER)",
+    "INSERT INTO \" LEAD\" VALUES (1)",
+    "INSERT INTO LEAD VALUES (2)",
 };
 
 struct Browser {
@@ -79,7 +85,7 @@ private slots:
         if (!browser.open(where, shop))
             QSKIP("no loopback test server is running");
         QCOMPARE(browser.context.sink.errors, QStringList());
-        QCOMPARE(browser.list("LstTbls")->Items(), QStringList({"CUSTOMER", "Order Lines"}));
+        QCOMPARE(browser.list("LstTbls")->Items(), QStringList({" LEAD", "CUSTOMER", "LEAD", "Order Lines"}));
         QCOMPARE(browser.list("LstSPs")->count(), 0);
         const QStringList triggers = browser.list("LstTrigName")->Items();
         QCOMPARE(triggers.size(), browser.db->column("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS").size());
@@ -95,6 +101,8 @@ private slots:
         QTest::addColumn<QStringList>("firstRecord");
         QTest::newRow("plain name") << "CUSTOMER" << "SELECT *\r\nFROM CUSTOMER" << QStringList({"1", "Ada"});
         QTest::newRow("name that needs quotes") << "Order Lines" << "SELECT *\r\nFROM \"Order Lines\"" << QStringList{"7"};
+        QTest::newRow("leading blank, beside its twin") << " LEAD" << "SELECT *\r\nFROM \" LEAD\"" << QStringList{"1"};
+        QTest::newRow("twin of the leading blank") << "LEAD" << "SELECT *\r\nFROM LEAD" << QStringList{"2"};
     }
     void tableClickHandsItsRecordsToTheConsole()
     {
@@ -139,6 +147,14 @@ private slots:
             << "LstTrigName" << "IT'S" << "TR"
             << "SELECT RDB$TRIGGER_SOURCE\r\nFrom RDB$TRIGGERS\r\nWHERE RDB$TRIGGER_NAME='IT''S'"
             << "AS BEGIN NEW.NAME = 'x'; END";
+        QTest::newRow("trigger with a leading blank, beside its twin")
+            << "LstTrigName" << " LEAD_BU" << "TR"
+            << "SELECT RDB$TRIGGER_SOURCE\r\nFrom RDB$TRIGGERS\r\nWHERE RDB$TRIGGER_NAME=' LEAD_BU'"
+            << "AS BEGIN NEW.N = 10; END";
+        QTest::newRow("twin of the leading blank")
+            << "LstTrigName" << "LEAD_BU" << "TR"
+            << "SELECT RDB$TRIGGER_SOURCE\r\nFrom RDB$TRIGGERS\r\nWHERE RDB$TRIGGER_NAME='LEAD_BU'"
+            << "AS BEGIN NEW.N = 20; END";
     }
     void procedureAndTriggerClicksShowTheirSource()
     {
@@ -152,11 +168,13 @@ private slots:
             "CREATE PROCEDURE GET_TOTAL RETURNS (T INTEGER) AS BEGIN T = 42; SUSPEND; END",
             "CREATE PROCEDURE \"O'NEIL\" RETURNS (T INTEGER) AS BEGIN T = 1; SUSPEND; END",
             "CREATE TRIGGER CUSTOMER_BI FOR CUSTOMER BEFORE INSERT AS BEGIN NEW.ID = NEW.ID + 1; END",
-            "CREATE TRIGGER \"IT'S\" FOR CUSTOMER BEFORE UPDATE AS BEGIN NEW.NAME = 'x'; END"}));
+            "CREATE TRIGGER \"IT'S\" FOR CUSTOMER BEFORE UPDATE AS BEGIN NEW.NAME = 'x'; END",
+            "CREATE TRIGGER \" LEAD_BU\" FOR LEAD BEFORE UPDATE AS BEGIN NEW.N = 10; END",
+            "CREATE TRIGGER LEAD_BU FOR LEAD BEFORE UPDATE AS BEGIN NEW.N = 20; END"}));
         TListBox *box = browser.list(qPrintable(list));
         int row = -1;
         for (int i = 0; i < box->count(); ++i) {
-            if (box->item(i)->text().trimmed() == name)
+            if (unpaddedName(box->item(i)->text()) == name)
                 row = i;
         }
         QVERIFY(row >= 0);
