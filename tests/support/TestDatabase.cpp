@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "session/DbError.h"
+#include "session/SqlText.h"
 #include "session/TSQLQuery.h"
 
 #include <QDir>
@@ -84,13 +85,23 @@ void TestDatabase::exec(const QStringList &statements) const
         connection->ExecuteDirect(sql);
 }
 
-QStringList TestDatabase::column(const QString &select) const
+QStringList TestDatabase::readColumn(const QString &select, QString (*tidy)(const QString &)) const
 {
     auto connection = connect();
     TSQLQuery query(connection.get());
     query.SQL = select;
     QStringList values;
     for (query.Open(); !query.Eof(); query.Next())
-        values << query.Fields(0).AsString().trimmed();
+        values << tidy(query.Fields(0).AsString());
     return values;
+}
+
+QStringList TestDatabase::column(const QString &select) const
+{
+    return readColumn(select, [](const QString &value) { return value.trimmed(); });
+}
+
+QStringList TestDatabase::unpaddedColumn(const QString &select) const
+{
+    return readColumn(select, unpaddedName);
 }

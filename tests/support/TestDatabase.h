@@ -34,9 +34,13 @@ public:
     void exec(const QStringList &statements) const;
     // The first column of every row, trimmed.
     QStringList column(const QString &select) const;
+    // The first column of every row without the blanks the server pads a CHAR
+    // value with on the right; a leading blank stays, so " X" is not read as X.
+    QStringList unpaddedColumn(const QString &select) const;
 
 private:
     TestDatabase() = default;
+    QStringList readColumn(const QString &select, QString (*tidy)(const QString &)) const;
     bool create(const QString &host, const QString &port, const QString &password, const QStringList &setup);
 
     QTemporaryDir m_dir;
