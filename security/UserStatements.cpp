@@ -57,7 +57,7 @@ QString accessGrantStatement(const QString &user, bool withGrantOption)
 
 QString tableGrantStatement(const QString &table, const QString &user, bool withGrantOption)
 {
-    return QStringLiteral("GRANT ALL ON ") + sqlIdentifier(table.trimmed()) + grantTail(user, withGrantOption);
+    return QStringLiteral("GRANT ALL ON ") + sqlIdentifier(unpaddedName(table)) + grantTail(user, withGrantOption);
 }
 
 QString revokeAllStatement(const QString &user)

@@ -27,7 +27,8 @@ QString dropUserStatement(const QString &user);
 QString alterUserStatement(const QString &user, const QString &password, const QString &nameClauses);
 // What every new user may read: "GRANT SELECT ON RDB$USER_PRIVILEGES TO u;".
 QString accessGrantStatement(const QString &user, bool withGrantOption);
-// One line of the permissive script; the table name as read from the database.
+// One line of the permissive script; the table name as read from the database,
+// its right-hand padding taken off and a leading blank kept.
 QString tableGrantStatement(const QString &table, const QString &user, bool withGrantOption);
 // Run before a drop: "REVOKE ALL ON ALL FROM u", no semicolon.
 QString revokeAllStatement(const QString &user);

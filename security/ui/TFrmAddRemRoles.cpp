@@ -93,7 +93,8 @@ void TFrmAddRemRoles::LstRolesClick()
     QListWidgetItem *current = LstRoles->currentItem();
     if (!current)
         return;
-    TxtRoleName->setText(current->text().trimmed());
+    // As listed: a leading blank is part of the name (" R" is not R).
+    TxtRoleName->setText(unpaddedName(current->text()));
     CmdAddRemRole->setEnabled(true);
     TxtSqlStatement->setEnabled(LstRoles->selectedItems().size() <= 1);
     CmdAddRemRole->setText(RemoveRoleMode);

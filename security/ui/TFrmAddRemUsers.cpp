@@ -275,7 +275,9 @@ void TFrmAddRemUsers::ChkWithGrantClick()
 
 void TFrmAddRemUsers::CmdAddRemUNClick()
 {
-    TxtUserName->setText(TxtUserName->text().trimmed());
+    // A typed name is trimmed; a listed one stays as listed, since " U" is not U.
+    if (!LstUsers->Items().contains(TxtUserName->text()))
+        TxtUserName->setText(TxtUserName->text().trimmed());
     if (!connectionHasParams()) {
         messages().showMessage(QStringLiteral("Connection Lost!") + LineBreak
                                + QStringLiteral("Please reconnect and try again."));

@@ -7,6 +7,7 @@
 #include "security/PermissionStatements.h"
 #include "security/SecurityCatalog.h"
 #include "security/ui/TFrmUserPerm.h"
+#include "session/SqlText.h"
 #include "session/ui/CRTbl.h"
 
 #include <QGridLayout>
@@ -197,7 +198,7 @@ void TFrmPermissions::showViewer(const TListBox *list, const QString &mode)
     const QListWidgetItem *current = list->currentItem();
     if (!current)
         return;
-    session().SelectedName = current->text().trimmed();
+    session().SelectedName = unpaddedName(current->text());
     session().PermViewMode = mode;
     context().shower->showModal(m_screens.get<TFrmUserPerm>());
 }

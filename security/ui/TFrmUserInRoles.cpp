@@ -7,6 +7,7 @@
 #include "security/RoleGrantStatements.h"
 #include "security/SecurityCatalog.h"
 #include "security/ui/TFrmRolesForUser.h"
+#include "session/SqlText.h"
 #include "session/ui/CRTbl.h"
 
 #include <QGridLayout>
@@ -182,7 +183,7 @@ void TFrmUserInRoles::CmdCopySQLClick()
 
 void TFrmUserInRoles::showRolesForUser(const QString &name, const QString &mode)
 {
-    session().SelectedName = name.trimmed();
+    session().SelectedName = unpaddedName(name);
     session().RoleViewMode = mode;
     context().shower->showModal(m_screens.get<TFrmRolesForUser>());
 }

@@ -47,12 +47,13 @@ struct GrantsFixture {
     static QString label(QWidget *screen, const char *name) { return ui::find<QLabel>(screen, name)->text(); }
     static QString memo(QWidget *screen, const char *name) { return ui::find<TMemo>(screen, name)->Text(); }
 
-    // Privileges outside the owner's and PUBLIC's, as "grantee privilege object[.column] type".
+    // Privileges outside the owner's and PUBLIC's, as "grantee privilege object[.column] type",
+    // names with a leading blank as they are (" R S  LEAD 13").
     QStringList privileges() const
     {
-        return db->column(
-            "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) "
-            "|| COALESCE('.' || TRIM(RDB$FIELD_NAME), '') || ' ' || RDB$USER_TYPE FROM RDB$USER_PRIVILEGES "
-            "WHERE RDB$USER NOT IN ('SYSDBA', 'PUBLIC') ORDER BY 1");
+        return db->unpaddedColumn(
+            "SELECT TRIM(TRAILING FROM RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' "
+            "|| TRIM(TRAILING FROM RDB$RELATION_NAME) || COALESCE('.' || TRIM(TRAILING FROM RDB$FIELD_NAME), '') "
+            "|| ' ' || RDB$USER_TYPE FROM RDB$USER_PRIVILEGES WHERE RDB$USER NOT IN ('SYSDBA', 'PUBLIC') ORDER BY 1");
     }
 };

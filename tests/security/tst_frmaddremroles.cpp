@@ -12,10 +12,10 @@
 
 namespace {
 
-// Twins that differ only by quoting, and a name that needs quoting.
+// Twins that differ only by quoting or by a leading blank, and a name that needs quoting.
 const QStringList Roles = {"CREATE ROLE MANAGER", "CREATE ROLE \"sales\"", "CREATE ROLE SALES",
-                           "CREATE ROLE \"sales team\"", "CREATE ROLE CLERK"};
-const QStringList Listed = {"RDB$ADMIN", "MANAGER", "sales", "SALES", "sales team", "CLERK"};
+                           "CREATE ROLE \"sales team\"", "CREATE ROLE CLERK", "CREATE ROLE \" R\"", "CREATE ROLE R"};
+const QStringList Listed = {"RDB$ADMIN", "MANAGER", "sales", "SALES", "sales team", "CLERK", " R", "R"};
 const QString RolesInCatalogue = QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES ORDER BY RDB$ROLE_NAME");
 
 struct RoleScreen {
@@ -45,7 +45,7 @@ struct RoleScreen {
         }
         return names;
     }
-    QStringList catalogue() const { return db->column(RolesInCatalogue); }
+    QStringList catalogue() const { return db->unpaddedColumn(RolesInCatalogue); }
 };
 
 // The names left once some are gone, in their order.
@@ -107,6 +107,8 @@ private slots:
             << "SALES" << "SALES" << "DROP ROLE SALES" << "Remove Role" << QStringList({"SALES"});
         QTest::newRow("case differs from a quoted name: the listed one is dropped as itself")
             << "Sales" << "Sales" << "DROP ROLE \"sales\"" << "Remove Role" << QStringList({"sales"});
+        QTest::newRow("typed leading blank trimmed: R, not the listed \" R\"")
+            << " R" << "R" << "DROP ROLE R" << "Remove Role" << QStringList({"R"});
     }
     void typedName()
     {
@@ -195,6 +197,8 @@ private slots:
         QTest::newRow("quoted lower-case name beside its twin") << "sales" << "DROP ROLE \"sales\"";
         QTest::newRow("upper-case twin") << "SALES" << "DROP ROLE SALES";
         QTest::newRow("name with a blank, kept as listed") << "sales team" << "DROP ROLE \"sales team\"";
+        QTest::newRow("leading blank kept, beside its twin") << " R" << "DROP ROLE \" R\"";
+        QTest::newRow("twin of the leading blank") << "R" << "DROP ROLE R";
     }
     void pickedRoleIsDroppedAsListed()
     {
@@ -223,7 +227,7 @@ private slots:
         ui::click(s.button());
         QVERIFY(s.context.sink.errors.isEmpty());
         QCOMPARE(s.catalogue(), sorted(minus(Listed, {"MANAGER", "sales", "CLERK"})));
-        QCOMPARE(s.roles()->Items(), QStringList({"RDB$ADMIN", "SALES", "sales team"}));
+        QCOMPARE(s.roles()->Items(), QStringList({"RDB$ADMIN", "SALES", "sales team", " R", "R"}));
     }
 
     void failedDropStopsTheRest()

@@ -131,10 +131,11 @@ struct UserScreen {
     {
         return !db->column("SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = " + sqlQuoted(user)).isEmpty();
     }
-    // Every privilege the user holds here, "P TABLE grant-option", sorted.
+    // Every privilege the user holds here, "P TABLE grant-option", sorted; a
+    // table's leading blank kept.
     QStringList privileges(const QString &user) const
     {
-        QStringList rows = db->column("SELECT TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) || ' ' || "
+        QStringList rows = db->column("SELECT TRIM(RDB$PRIVILEGE) || ' ' || TRIM(TRAILING FROM RDB$RELATION_NAME) || ' ' || "
                                       "COALESCE(RDB$GRANT_OPTION, 0) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = "
                                       + sqlQuoted(user));
         rows.sort();
@@ -385,7 +386,8 @@ private slots:
 
     void permissiveAddGrantsEveryTableInOrder()
     {
-        auto s = onServer(ThreeTables);
+        // " LEAD" and LEAD: each is granted as itself.
+        auto s = onServer(ThreeTables + QStringList{"CREATE TABLE \" LEAD\" (ID INTEGER)", "CREATE TABLE LEAD (ID INTEGER)"});
         SERVER_OR_SKIP(s);
         ServerUsers users(*s->db);
         const QString user = users.fresh();
@@ -393,7 +395,9 @@ private slots:
         ui::type(s->name(), user);
         s->typePasswords("secret", "secret");
         ui::clickRadio(s->mode(), 1);
-        QCOMPARE(s->grants()->Text(), "GRANT ALL ON CUSTOMERS TO " + user + ";\r\n"
+        QCOMPARE(s->grants()->Text(), "GRANT ALL ON \" LEAD\" TO " + user + ";\r\n"
+                                      "GRANT ALL ON CUSTOMERS TO " + user + ";\r\n"
+                                      "GRANT ALL ON LEAD TO " + user + ";\r\n"
                                       "GRANT ALL ON ORDERS TO " + user + ";\r\n"
                                       "GRANT ALL ON \"line items\" TO " + user + ";\r\n");
         QVERIFY(s->name()->isEnabled());
@@ -401,7 +405,8 @@ private slots:
 
         QVERIFY2(s->context.sink.errors.isEmpty(), qPrintable(s->context.sink.errors.join("\n")));
         QVERIFY(s->exists(user));
-        QCOMPARE(s->privileges(user), sorted(allOn("CUSTOMERS") + allOn("ORDERS") + allOn("line items")));
+        QCOMPARE(s->privileges(user),
+                 sorted(allOn(" LEAD") + allOn("CUSTOMERS") + allOn("LEAD") + allOn("ORDERS") + allOn("line items")));
         QVERIFY(s->users()->Items().contains(user));
         QCOMPARE(s->sql()->Text(), "CREATE USER " + user + " PASSWORD '******';");
     }
@@ -501,18 +506,29 @@ private slots:
 
     void removalRevokesThenDropsThePickedUser_data()
     {
-        QTest::addColumn<bool>("lowerCase");
-        QTest::newRow("plain name") << false;
-        QTest::newRow("lower-case name beside its upper-case twin") << true;
+        QTest::addColumn<QString>("form");
+        QTest::newRow("plain name") << "plain";
+        QTest::newRow("lower-case name beside its upper-case twin") << "lower case";
+        QTest::newRow("leading blank beside the name without it") << "leading blank";
     }
     void removalRevokesThenDropsThePickedUser()
     {
-        QFETCH(bool, lowerCase);
+        QFETCH(QString, form);
         auto s = onServer({"CREATE TABLE T (ID INTEGER)"});
         SERVER_OR_SKIP(s);
         ServerUsers users(*s->db);
-        const QString user = s->listedUser(users, "pw", lowerCase);
-        const QString twin = user.toUpper();
+        QString user, twin;
+        if (form == "leading blank") {
+            twin = users.fresh();
+            user = " " + twin;
+            users.create(user, "pw");
+            s->db->exec({"GRANT SELECT ON T TO " + sqlIdentifier(user)});
+        } else {
+            user = s->listedUser(users, "pw", form == "lower case");
+            if (form == "lower case")
+                twin = user.toUpper();
+        }
+        const bool lowerCase = !twin.isEmpty();
         if (lowerCase) {
             users.create(twin, "pw");
             s->db->exec({"GRANT SELECT ON T TO " + twin});

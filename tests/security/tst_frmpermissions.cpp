@@ -137,15 +137,58 @@ private slots:
         QCOMPARE(p->changed(), after);
     }
 
-    void namesThatNeedQuotesLandOnTheirOwnTable()
+    // A picked table or grantee is acted on and viewed as itself, never as
+    // the twin its name would reach written bare or trimmed.
+    void namesThatNeedQuotesLandOnTheirOwnObject_data()
     {
-        auto p = permissions();
-        p->pick({"My Table", "orders"}, {"SELECT"}, {"U1"});
-        QCOMPARE(p->edit()->text(), QString("GRANT SELECT ON \"My Table\",\"orders\" TO U1;"));
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<int>("granteeMode");
+        QTest::addColumn<QString>("grantee");
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QStringList>("viewed");
+        QTest::newRow("blank inside, lower case beside its upper case")
+            << QStringList({"My Table", "orders"}) << 0 << "U1" << "GRANT SELECT ON \"My Table\",\"orders\" TO U1;"
+            << "GRANT SELECT ON \"orders\" TO U1;" << QStringList({"U1 S My Table 8", "U1 S orders 8"})
+            << "CmdTblToUsers" << QStringList({"SYSDBA", "U1"});
+        QTest::newRow("table with a leading blank, beside its twin")
+            << QStringList{" LEAD"} << 0 << "U1" << "GRANT SELECT ON \" LEAD\" TO U1;" << "GRANT SELECT ON \" LEAD\" TO U1;"
+            << QStringList{"U1 S  LEAD 8"} << "CmdTblToUsers" << QStringList({"SYSDBA", "U1"});
+        QTest::newRow("role with a leading blank, beside its twin")
+            << QStringList{"T1"} << 1 << " R" << "GRANT SELECT ON T1 TO \" R\";" << "GRANT SELECT ON T1 TO \" R\";"
+            << QStringList{" R S T1 13"} << "CmdUserToTbls" << QStringList{"T1"};
+    }
+    void namesThatNeedQuotesLandOnTheirOwnObject()
+    {
+        QFETCH(QStringList, tables);
+        QFETCH(int, granteeMode);
+        QFETCH(QString, grantee);
+        QFETCH(QString, composed);
+        QFETCH(QString, last);
+        QFETCH(QStringList, granted);
+        QFETCH(QString, viewer);
+        QFETCH(QStringList, viewed);
+        // Twins of " LEAD" and " R" that hold privileges of their own.
+        auto p = permissions(Setup + QStringList{"CREATE TABLE \" LEAD\" (A INTEGER)", "CREATE TABLE LEAD (A INTEGER)",
+                                                 "CREATE ROLE \" R\"", "CREATE ROLE R", "GRANT SELECT ON LEAD TO U2",
+                                                 "GRANT SELECT ON T2 TO R"});
+        const QStringList before = p->changed();
+        ui::clickRadio(p->granteeMode(), granteeMode);
+        p->pick(tables, {"SELECT"}, {grantee});
+        QCOMPARE(p->edit()->text(), composed);
         ui::click(p->commit());
         QCOMPARE(p->context.sink.errors, QStringList());
-        QCOMPARE(p->edit()->text(), QString("GRANT SELECT ON \"orders\" TO U1;"));
-        QCOMPARE(p->changed(), QStringList({"U1 S My Table 8", "U1 S orders 8"}));
+        QCOMPARE(p->edit()->text(), last);
+        QStringList added = p->changed();
+        for (const QString &row : before)
+            added.removeOne(row);
+        QCOMPARE(added, granted);
+
+        ui::click(p->button(p->screen, qPrintable(viewer)));
+        QCOMPARE(p->context.session.SelectedName, viewer == "CmdTblToUsers" ? tables.last() : grantee);
+        QCOMPARE(p->list(&p->screens.get<TFrmUserPerm>(), "LstUserPerm")->Items(), viewed);
     }
 
     void typedStatementIsWhatRunsAndARefusalIsShown()

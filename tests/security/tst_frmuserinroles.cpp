@@ -11,12 +11,15 @@
 
 namespace {
 
-// U1 and U2 are users because they hold a privilege; R1 holds privileges of its own.
+// U1 and U2 are users because they hold a privilege; R1 holds privileges of
+// its own; " R" and R are twins that only the leading blank tells apart.
 const QStringList Setup = {
     "CREATE TABLE T1 (A INTEGER, B INTEGER)",
     "CREATE ROLE R1",
     "CREATE ROLE R2",
     "CREATE ROLE \"Sales Team\"",
+    "CREATE ROLE \" R\"",
+    "CREATE ROLE R",
     "GRANT SELECT ON T1 TO U1",
     "GRANT SELECT ON T1 TO U2",
     "GRANT SELECT ON T1 TO R1",
@@ -69,7 +72,7 @@ private slots:
     {
         auto m = membership();
         QCOMPARE(m->users()->Items(), QStringList({"PUBLIC", "SYSDBA", "U1", "U2"}));
-        QCOMPARE(m->roles()->Items(), QStringList({"RDB$ADMIN", "R1", "R2", "Sales Team"}));
+        QCOMPARE(m->roles()->Items(), QStringList({"RDB$ADMIN", "R1", "R2", "Sales Team", " R", "R"}));
         QCOMPARE(m->commit()->text(), QString("Grant Roles To User"));
         QVERIFY(!m->commit()->isEnabled());
         QVERIFY(!m->button(m->screen, "CmdUsers4Role")->isEnabled());
@@ -112,6 +115,9 @@ private slots:
         QTest::newRow("a role named with a blank is granted whole")
             << QStringList({"U2"}) << QStringList({"R1", "Sales Team"}) << "GRANT R1,\"Sales Team\" TO U2"
             << QStringList({"U2 M R1 8", "U2 M Sales Team 8"}) << "REVOKE R1,\"Sales Team\" FROM U2";
+        QTest::newRow("a role with a leading blank, beside its twin")
+            << QStringList({"U1"}) << QStringList({" R"}) << "GRANT \" R\" TO U1" << QStringList({"U1 M  R 8"})
+            << "REVOKE \" R\" FROM U1";
     }
     void grantThenRevoke()
     {
@@ -256,26 +262,36 @@ private slots:
         QCOMPARE(m.memberships(), QStringList({"U1 M R1 8", "U1 M R2 8"}));
     }
 
+    void usersOfRoleListRowsAndClicksOpenNothing_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("grantees");
+        QTest::newRow("plain name") << "R1" << QStringList({"U1", "U2"});
+        QTest::newRow("leading blank, beside its twin") << " R" << QStringList{"U1"};
+        QTest::newRow("twin of the leading blank") << "R" << QStringList{"U2"};
+    }
     void usersOfRoleListRowsAndClicksOpenNothing()
     {
-        auto m = membership(Setup + QStringList{"GRANT R1 TO U1", "GRANT R1 TO U2"});
+        QFETCH(QString, role);
+        QFETCH(QStringList, grantees);
+        auto m = membership(Setup + QStringList{"GRANT R1 TO U1", "GRANT R1 TO U2", "GRANT \" R\" TO U1", "GRANT R TO U2"});
         ui::clickRadio(m->userMode(), 1);
-        m->click(m->roles(), {"R1"});
+        m->click(m->roles(), {role});
         ui::click(m->button(m->screen, "CmdUsers4Role"));
-        QCOMPARE(m->context.session.SelectedName, QString("R1"));
+        QCOMPARE(m->context.session.SelectedName, role);
         QCOMPARE(m->context.session.RoleViewMode, QString("ROLE"));
         auto &view = m->screens.get<TFrmRolesForUser>();
         QCOMPARE(m->label(&view, "LblInstructions"), QString());
         QCOMPARE(m->memo(&view, "TxtSql"),
-                 QString("SELECT RDB$USER \r\nFROM RDB$USER_PRIVILEGES \r\nWHERE RDB$RELATION_NAME = 'R1';"));
-        QStringList grantees;
+                 "SELECT RDB$USER \r\nFROM RDB$USER_PRIVILEGES \r\nWHERE RDB$RELATION_NAME = '" + role + "';");
+        QStringList listed;
         for (const QString &item : m->list(&view, "LstUserRole")->Items())
-            grantees << item.trimmed();
-        grantees.sort();
-        QCOMPARE(grantees, QStringList({"U1", "U2"}));
+            listed << item.trimmed();
+        listed.sort();
+        QCOMPARE(listed, grantees);
         ui::clickItem(m->list(&view, "LstUserRole"), 0);
         QCOMPARE(m->shownNames(), QStringList({"TFrmUserInRoles", "TFrmRolesForUser"}));
-        QCOMPARE(m->context.session.SelectedName, QString("R1"));
+        QCOMPARE(m->context.session.SelectedName, role);
     }
 };
 

@@ -44,8 +44,10 @@ private slots:
                                       << "GRANT SELECT ON RDB$USER_PRIVILEGES TO ann;";
         QTest::newRow("access grant with grant option")
             << accessGrantStatement("ann", true) << "GRANT SELECT ON RDB$USER_PRIVILEGES TO ann WITH GRANT OPTION;";
-        QTest::newRow("table grant, name trimmed") << tableGrantStatement("ORDERS  ", "ann", false)
-                                                   << "GRANT ALL ON ORDERS TO ann;";
+        QTest::newRow("table grant, padding taken off") << tableGrantStatement("ORDERS  ", "ann", false)
+                                                        << "GRANT ALL ON ORDERS TO ann;";
+        QTest::newRow("table grant, leading blank kept") << tableGrantStatement(" LEAD  ", "ann", false)
+                                                         << "GRANT ALL ON \" LEAD\" TO ann;";
         QTest::newRow("table grant, quoted table, grant option")
             << tableGrantStatement("My Table", "ann", true) << "GRANT ALL ON \"My Table\" TO ann WITH GRANT OPTION;";
         QTest::newRow("table grant before a name is typed") << tableGrantStatement("ORDERS", "", false)
