@@ -120,7 +120,7 @@ bool TSQLConnection::reopenIfNeeded()
     return true;
 }
 
-void TSQLConnection::closeAttachment()
+void TSQLConnection::endWork()
 {
     clearCancel();
     // Copy: closing a query detaches it from the list.
@@ -135,6 +135,11 @@ void TSQLConnection::closeAttachment()
         m_transaction->rollback();
         m_transaction = nullptr;
     }
+}
+
+void TSQLConnection::closeAttachment()
+{
+    endWork();
     if (!m_handle)
         return;
     unregisterOpen();
@@ -234,18 +239,23 @@ void TSQLConnection::ExecuteDirect(const QString &sql)
     query.ExecSQL();
 }
 
-std::unique_ptr<TTransaction> TSQLConnection::startTransaction()
+template <typename... Options> std::unique_ptr<TTransaction> TSQLConnection::startTransactionWith(Options... options)
 {
     Open();
     try {
-        return std::make_unique<TTransaction>(*this);
+        return std::make_unique<TTransaction>(*this, options...);
     } catch (const DbError &error) {
         if (!error.connectionLost() || m_transaction)
             throw;
         dropLost();
         Open();
-        return std::make_unique<TTransaction>(*this);
+        return std::make_unique<TTransaction>(*this, options...);
     }
+}
+
+std::unique_ptr<TTransaction> TSQLConnection::startTransaction()
+{
+    return startTransactionWith();
 }
 
 TTransaction *TSQLConnection::BeginTransaction()
@@ -253,7 +263,7 @@ TTransaction *TSQLConnection::BeginTransaction()
     checkFree();
     if (m_transaction)
         throw DbError(QStringLiteral("A transaction is already active on this connection"));
-    m_transaction = startTransaction().release();
+    m_transaction = startTransactionWith().release();
     return m_transaction;
 }
 
@@ -262,16 +272,7 @@ TTransaction *TSQLConnection::BeginTransaction(const QString &setTransactionStat
     checkFree();
     if (m_transaction)
         throw DbError(QStringLiteral("A transaction is already active on this connection"));
-    Open();
-    try {
-        m_transaction = new TTransaction(*this, setTransactionStatement);
-    } catch (const DbError &error) {
-        if (!error.connectionLost())
-            throw;
-        dropLost();
-        Open();
-        m_transaction = new TTransaction(*this, setTransactionStatement);
-    }
+    m_transaction = startTransactionWith(setTransactionStatement).release();
     return m_transaction;
 }
 
@@ -324,18 +325,10 @@ void TSQLConnection::CreateDatabase(const QString &address, const QString &user,
 void TSQLConnection::DropDatabase()
 {
     Open();
-    const auto queries = m_openQueries;
-    for (TSQLQuery *query : queries)
-        query->Close();
-    m_openQueries.clear();
-    if (m_transaction) {
-        m_transaction->rollback();
-        m_transaction = nullptr;
-    }
+    endWork();
     unregisterOpen();
     ISC_STATUS_ARRAY status;
     if (isc_drop_database(status, &m_handle)) {
-        registerOpen();
         Close();
         fbclient::check(status);
     }

@@ -106,7 +106,12 @@ public:
 private:
     // Queries open in a transaction end with it.
     void closeQueriesIn(const TTransaction *transaction);
+    // Ends the queries and the transaction of the attachment, before it goes.
+    void endWork();
     void closeAttachment();
+    // Starts a transaction (with the options of a SET TRANSACTION statement,
+    // when given), opening a lost attachment again once, as startTransaction says.
+    template <typename... Options> std::unique_ptr<TTransaction> startTransactionWith(Options... options);
     void registerOpen();
     void unregisterOpen();
 

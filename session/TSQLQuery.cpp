@@ -2,6 +2,7 @@
 
 #include "session/DbError.h"
 #include "session/FbClient.h"
+#include "session/SqlText.h"
 #include "session/TSQLConnection.h"
 #include "session/TTransaction.h"
 
@@ -306,14 +307,10 @@ TField &TSQLQuery::Fields(int index)
 
 TField &TSQLQuery::FieldByName(const QString &name)
 {
-    for (auto &field : m_fields) {
-        if (field->FieldName() == name)
-            return *field;
-    }
-    for (auto &field : m_fields) {
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return *field;
-    }
+    const qsizetype found = indexOfName(
+        qsizetype(m_fields.size()), [this](qsizetype i) { return m_fields[size_t(i)]->FieldName(); }, name);
+    if (found >= 0)
+        return *m_fields[size_t(found)];
     throw DbError(QStringLiteral("Field '%1' not found").arg(name));
 }
 

@@ -4,6 +4,15 @@
 #include "session/FbClient.h"
 #include "session/TSQLConnection.h"
 
+namespace {
+
+DbError lostWithItsConnection()
+{
+    return DbError(QStringLiteral("The transaction ended when its connection was lost: nothing of it was committed"));
+}
+
+}
+
 TTransaction::TTransaction(TSQLConnection &connection) : m_connection(connection)
 {
     static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
@@ -33,7 +42,7 @@ TTransaction::~TTransaction()
 void TTransaction::commit()
 {
     if (!m_handle)
-        throw DbError(QStringLiteral("The transaction ended when its connection was lost: nothing of it was committed"));
+        throw lostWithItsConnection();
     ISC_STATUS_ARRAY status;
     if (isc_commit_transaction(status, &m_handle)) {
         const DbError error(fbclient::statusText(status), isc_sqlcode(status), long(status[1]));
@@ -54,7 +63,7 @@ void TTransaction::rollback()
 void TTransaction::commitRetaining()
 {
     if (!m_handle)
-        throw DbError(QStringLiteral("The transaction ended when its connection was lost: nothing of it was committed"));
+        throw lostWithItsConnection();
     ISC_STATUS_ARRAY status;
     isc_commit_retaining(status, &m_handle);
     fbclient::check(status);

@@ -31,6 +31,40 @@ QString duration(std::chrono::milliseconds elapsed)
     return QStringLiteral("%L1 s").arg(double(elapsed.count()) / 1000.0, 0, 'f', 1);
 }
 
+// How the run ends a typed transaction.
+StatementRun::Kind endingKind(console::TransactionCommand command)
+{
+    switch (command) {
+    case console::TransactionCommand::CommitRetain:
+        return StatementRun::Kind::CommitRetain;
+    case console::TransactionCommand::Rollback:
+        return StatementRun::Kind::Rollback;
+    case console::TransactionCommand::RollbackRetain:
+        return StatementRun::Kind::RollbackRetain;
+    default:
+        return StatementRun::Kind::Commit;
+    }
+}
+
+// What the strip says once a transaction statement has run.
+QString transactionSaid(StatementRun::Kind kind)
+{
+    switch (kind) {
+    case StatementRun::Kind::StartTransaction:
+        return QStringLiteral("Transaction started");
+    case StatementRun::Kind::Commit:
+        return QStringLiteral("Committed");
+    case StatementRun::Kind::CommitRetain:
+        return QStringLiteral("Committed; the transaction goes on");
+    case StatementRun::Kind::Rollback:
+        return QStringLiteral("Rolled back");
+    case StatementRun::Kind::RollbackRetain:
+        return QStringLiteral("Rolled back; the transaction goes on");
+    default:
+        return QString();
+    }
+}
+
 QString rows(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(count);
@@ -119,40 +153,27 @@ void TFrmSQL::CmdExecuteClick()
     MmoSQL->setText(console::trimStatement(MmoSQL->Text()));
     stopLoad();
     const QString text = MmoSQL->Text();
-    using Kind = StatementRun::Kind;
-    switch (console::transactionCommand(text)) {
-    case console::TransactionCommand::Start:
+    using Command = console::TransactionCommand;
+    const Command command = console::transactionCommand(text);
+    if (command == Command::Start) {
         if (m_transaction) {
             LblRows->setText(QStringLiteral("A transaction is already open \u2014 COMMIT or ROLLBACK it first"));
             return;
         }
-        run(text.endsWith(QLatin1Char(';')) ? text.chopped(1) : text, Kind::StartTransaction);
-        return;
-    case console::TransactionCommand::Commit:
-    case console::TransactionCommand::CommitRetain:
-    case console::TransactionCommand::Rollback:
-    case console::TransactionCommand::RollbackRetain: {
-        const auto command = console::transactionCommand(text);
-        const bool commit = command == console::TransactionCommand::Commit
-                            || command == console::TransactionCommand::CommitRetain;
+        run(text.endsWith(QLatin1Char(';')) ? text.chopped(1) : text, StatementRun::Kind::StartTransaction);
+    } else if (command != Command::None) {
+        const bool commit = command == Command::Commit || command == Command::CommitRetain;
         if (!m_transaction) {
             LblRows->setText(commit ? QStringLiteral("No transaction is open: nothing to commit")
                                     : QStringLiteral("No transaction is open: nothing to roll back"));
             return;
         }
-        run(text, command == console::TransactionCommand::Commit         ? Kind::Commit
-                  : command == console::TransactionCommand::CommitRetain ? Kind::CommitRetain
-                  : command == console::TransactionCommand::Rollback     ? Kind::Rollback
-                                                                         : Kind::RollbackRetain);
-        return;
-    }
-    case console::TransactionCommand::None:
-        break;
-    }
-    if (console::runsAsQuery(text))
+        run(text, endingKind(command));
+    } else if (console::runsAsQuery(text)) {
         FillResultGrid(text);
-    else
-        run(text, Kind::Command);
+    } else {
+        run(text, StatementRun::Kind::Command);
+    }
 }
 
 void TFrmSQL::CmdStopClick()
@@ -275,24 +296,12 @@ void TFrmSQL::runFinished()
                         : QStringLiteral("Done in %1, %2 affected").arg(duration(outcome.elapsed), rows(outcome.rowsAffected));
         break;
     case Kind::StartTransaction:
-        if (!outcome.failed)
-            label = QStringLiteral("Transaction started");
-        break;
     case Kind::Commit:
-        if (!outcome.failed)
-            label = QStringLiteral("Committed");
-        break;
     case Kind::CommitRetain:
-        if (!outcome.failed)
-            label = QStringLiteral("Committed; the transaction goes on");
-        break;
     case Kind::Rollback:
-        if (!outcome.failed)
-            label = QStringLiteral("Rolled back");
-        break;
     case Kind::RollbackRetain:
         if (!outcome.failed)
-            label = QStringLiteral("Rolled back; the transaction goes on");
+            label = transactionSaid(m_kind);
         break;
     }
     if (transactionLost)
