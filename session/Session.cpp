@@ -1,11 +1,20 @@
 #include "session/Session.h"
 
+#include "session/DbError.h"
+
 QString MaskPassword(const QString &password)
 {
     return QString(password.toUcs4().size(), QLatin1Char('*'));
 }
 
 TSQLConnection &Session::connection()
+{
+    if (!SessionConnection)
+        throw DbError(QStringLiteral("Must open a connection first!"));
+    return *SessionConnection;
+}
+
+TSQLConnection &Session::makeConnection()
 {
     if (!SessionConnection)
         SessionConnection = std::make_unique<TSQLConnection>();

@@ -34,8 +34,13 @@ public:
     QString PendingSQL;
     QString PendingSQLKind; // "TB", "SP", "TR" or empty
 
-    // The connection, created on first need.
+    // The connection; throws "Must open a connection first!" while none has
+    // been made, so a screen that finds none never makes a parameterless one
+    // that the others would then take for a connection.
     TSQLConnection &connection();
+    // Makes the connection object when there is none yet: the Open Connection
+    // screen's work alone.
+    TSQLConnection &makeConnection();
     // Open, or closed by a lost attachment or between two uses and opened
     // again now (a failure to reopen is thrown on); false for a connection
     // never opened, or closed by the user's own actions.

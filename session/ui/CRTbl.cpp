@@ -7,16 +7,17 @@
 
 QStringList CRTbl::FieldsForTable(const QString &tableName)
 {
-    TSQLConnection &connection = m_context.session.connection();
-    if (!connection.Connected()) {
-        try {
-            connection.Open();
-        } catch (const DbError &) {
-            m_context.messages->showMessage(QStringLiteral("Connection is unable to connect"));
-            throw;
-        }
+    TSQLConnection *connection = nullptr;
+    try {
+        // None made yet fails here as well: only Open Connection makes one.
+        connection = &m_context.session.connection();
+        if (!connection->Connected())
+            connection->Open();
+    } catch (const DbError &) {
+        m_context.messages->showMessage(QStringLiteral("Connection is unable to connect"));
+        throw;
     }
-    TSQLTable table(&connection);
+    TSQLTable table(connection);
     table.setTableName(tableName);
     table.Open();
     return table.GetFieldNames();

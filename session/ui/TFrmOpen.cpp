@@ -71,7 +71,7 @@ TFrmOpen::TFrmOpen(AppContext &context) : Screen(context, QStringLiteral("TFrmOp
 
 void TFrmOpen::FormShow()
 {
-    session().connection();
+    session().makeConnection();
     ConnectionsFile = StoredConnections::FileName;
 
     TxtConnName->setText(QString());
@@ -119,7 +119,7 @@ void TFrmOpen::CmdDBBrowseClick()
 
 void TFrmOpen::CmdFinishClick()
 {
-    TSQLConnection &connection = session().connection();
+    TSQLConnection &connection = session().makeConnection();
     connection.Close();
 
     if (TxtPort->text().isEmpty()) {

@@ -99,7 +99,7 @@ class FrmIndexesTest : public QObject {
         if (!m_db->isValid())
             return false;
         m_ctx = std::make_unique<TestContext>();
-        m_db->configure(m_ctx->session.connection());
+        m_db->configure(m_ctx->session.makeConnection());
         m_ctx->session.connection().Open();
         show();
         return true;
@@ -187,7 +187,7 @@ private slots:
         QFETCH(bool, objectExists);
         m_ctx = std::make_unique<TestContext>();
         if (objectExists)
-            m_ctx->session.connection();
+            m_ctx->session.makeConnection();
         show();
         QCOMPARE(m_ctx->sink.messages, QStringList({"Must open a connection first!"}));
         QCOMPARE(tables()->count(), 0);

@@ -21,7 +21,7 @@ struct GrantsFixture {
     explicit GrantsFixture(std::unique_ptr<TestDatabase> database, bool connected = true) : db(std::move(database))
     {
         if (connected) {
-            db->configure(context.session.connection());
+            db->configure(context.session.makeConnection());
             context.session.connection().Open();
         }
     }

@@ -220,7 +220,7 @@ private slots:
     {
         auto db = database();
         if (!db) return;
-        db->configure(m_context->session.connection());
+        db->configure(m_context->session.makeConnection());
         m_context->session.connection().Open();
         screen().show();
         QVERIFY(m_context->session.connectionOpen()); // showing leaves it open

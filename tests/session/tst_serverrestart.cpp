@@ -75,7 +75,7 @@ private slots:
         QVERIFY(db->isValid());
         TestContext context;
         Screens screens(context);
-        TSQLConnection &connection = context.session.connection();
+        TSQLConnection &connection = context.session.makeConnection();
         db->configure(connection);
         connection.Open();
 

@@ -56,7 +56,7 @@ private slots:
     {
         auto db = TestDatabase::embedded({"CREATE TABLE T (Z INTEGER, A VARCHAR(5), M DATE)"});
         TestContext context;
-        db->configure(context.session.connection());
+        db->configure(context.session.makeConnection());
         context.session.connection().Open();
         QCOMPARE(CRTbl(context).FieldsForTable("T"), QStringList({"Z", "A", "M"}));
         QVERIFY(context.sink.messages.isEmpty());
@@ -68,7 +68,7 @@ private slots:
         if (!db->isValid())
             QSKIP("no loopback test server is running");
         TestContext context;
-        db->configure(context.session.connection());
+        db->configure(context.session.makeConnection());
         TSQLConnection *before = context.session.SessionConnection.get();
         QCOMPARE(CRTbl(context).FieldsForTable("T"), QStringList({"A", "B"}));
         QCOMPARE(context.session.SessionConnection.get(), before);
@@ -77,13 +77,22 @@ private slots:
         QVERIFY(context.sink.messages.isEmpty());
     }
 
-    void fieldsForTableOnANeverConfiguredConnectionFails()
+    void fieldsForTableWithoutAUsableConnectionFails_data()
     {
+        QTest::addColumn<bool>("objectMade");
+        // Only Open Connection makes the object: a failed lookup leaves none behind.
+        QTest::newRow("no connection object yet") << false;
+        QTest::newRow("object made but never configured") << true;
+    }
+    void fieldsForTableWithoutAUsableConnectionFails()
+    {
+        QFETCH(bool, objectMade);
         TestContext context;
+        if (objectMade)
+            context.session.makeConnection();
         QVERIFY_THROWS_EXCEPTION(DbError, CRTbl(context).FieldsForTable("T"));
         QCOMPARE(context.sink.messages, QStringList{"Connection is unable to connect"});
-        QVERIFY(context.session.SessionConnection);
-        QVERIFY(context.session.SessionConnection->Params.isEmpty());
+        QCOMPARE(bool(context.session.SessionConnection), objectMade);
     }
 };
 
