@@ -53,9 +53,11 @@ QString BuildPermissionSQL(GrantMode mode, const QString &privileges, const QStr
 
 QString granteeUsersQuery()
 {
+    // Type 8 is a user (PUBLIC too): procedures, triggers and views hold
+    // privileges as well, and are nobody to grant to or drop.
     return QStringLiteral("SELECT DISTINCT RDB$USER") + LineBreak + QStringLiteral("FROM RDB$USER_PRIVILEGES")
         + LineBreak + QStringLiteral("WHERE RDB$USER NOT IN(") + LineBreak + QStringLiteral("  SELECT RDB$ROLE_NAME")
-        + LineBreak + QStringLiteral("  FROM RDB$ROLES)");
+        + LineBreak + QStringLiteral("  FROM RDB$ROLES)") + LineBreak + QStringLiteral("AND RDB$USER_TYPE = 8");
 }
 
 QString granteeRolesQueryOnShow()

@@ -25,8 +25,8 @@ QString identifierCommaText(const QStringList &names);
 QString BuildPermissionSQL(GrantMode mode, const QString &privileges, const QString &tables,
                            const QString &grantees);
 
-// The grantee lists. Users are the names that hold some privilege and are not
-// roles (column RDB$USER); roles are read from RDB$ROLES (column
+// The grantee lists. Users are the names that hold some privilege as a user
+// (PUBLIC among them) and are not roles (column RDB$USER); roles are read from RDB$ROLES (column
 // RDB$ROLE_NAME), in one line when the screen is shown and in two lines when
 // the user switches to roles.
 QString granteeUsersQuery();

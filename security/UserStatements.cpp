@@ -1,5 +1,6 @@
 #include "security/UserStatements.h"
 
+#include "security/PermissionStatements.h"
 #include "session/Session.h"
 #include "session/SqlText.h"
 
@@ -15,9 +16,8 @@ QString grantTail(const QString &user, bool withGrantOption)
 
 QString userListQuery()
 {
-    return QStringLiteral("SELECT DISTINCT RDB$USER") + LineBreak + QStringLiteral("FROM RDB$USER_PRIVILEGES")
-        + LineBreak + QStringLiteral("WHERE RDB$USER NOT IN(") + LineBreak + QStringLiteral("  SELECT RDB$ROLE_NAME")
-        + LineBreak + QStringLiteral("  FROM RDB$ROLES)") + LineBreak;
+    // PUBLIC is everybody: no account to alter or drop.
+    return granteeUsersQuery() + LineBreak + QStringLiteral("AND RDB$USER <> 'PUBLIC'") + LineBreak;
 }
 
 QString BuildNameClauses(const QString &first, const QString &middle, const QString &last)

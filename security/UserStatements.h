@@ -6,7 +6,7 @@
 inline const QString AddUserMode = QStringLiteral("Add User");
 inline const QString RemoveUserMode = QStringLiteral("Remove User");
 
-// Every grantee that is not a role (column RDB$USER), in the order the server returns them.
+// Every user holding a privilege, PUBLIC left out (column RDB$USER), in the order the server returns them.
 QString userListQuery();
 
 // User statements. The user argument is the name as it goes into the

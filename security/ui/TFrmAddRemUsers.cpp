@@ -5,6 +5,7 @@
 #include "app/ui/TMemo.h"
 #include "app/ui/TRadioGroup.h"
 #include "schema/TableNameRules.h"
+#include "security/UserPicks.h"
 #include "security/UserRoleCatalog.h"
 #include "security/UserStatements.h"
 #include "session/DbError.h"
@@ -15,8 +16,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-
-#include <optional>
 
 namespace {
 
@@ -102,10 +101,12 @@ TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context)
     on(TxtUserName, &TEdit::Change, [this] { TxtUserNameChange(); });
     on(TxtPassword1, &TEdit::Change, [this] { TxtPassword1Change(); });
     on(TxtPassword2, &TEdit::Change, [this] { TxtPassword2Change(); });
-    for (TEdit *edit : {TxtFN, TxtMN, TxtLN}) {
-        on(edit, &TEdit::Change, [this, edit] { nameEditChange(edit); });
-        on(edit, &TEdit::Exit, [this, edit] { nameEditExit(edit); });
-    }
+    on(TxtFN, &TEdit::Change, [this] { TxtFNChange(); });
+    on(TxtMN, &TEdit::Change, [this] { TxtMNChange(); });
+    on(TxtLN, &TEdit::Change, [this] { TxtLNChange(); });
+    on(TxtFN, &TEdit::Exit, [this] { TxtFNExit(); });
+    on(TxtMN, &TEdit::Exit, [this] { TxtMNExit(); });
+    on(TxtLN, &TEdit::Exit, [this] { TxtLNExit(); });
     // Runs when the chosen item changes; a click on the chosen one changes nothing.
     on(RdoRP, &TRadioGroup::Change, [this] { RdoRPClick(); });
     on(ChkWithGrant, &QCheckBox::clicked, [this] { ChkWithGrantClick(); });
@@ -114,13 +115,6 @@ TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context)
     on(CmdAlterUser, &QPushButton::clicked, [this] { CmdAlterUserClick(); });
     on(CmdCopySql, &QPushButton::clicked, [this] { CmdCopySqlClick(); });
     on(CmdCopyGrant, &QPushButton::clicked, [this] { CmdCopyGrantClick(); });
-}
-
-TSQLConnection &TFrmAddRemUsers::connection()
-{
-    if (!session().SessionConnection)
-        throw DbError(QStringLiteral("No connection has been made"));
-    return *session().SessionConnection;
 }
 
 bool TFrmAddRemUsers::connectionHasParams()
@@ -137,15 +131,25 @@ QString TFrmAddRemUsers::userName() const
     return row < 0 ? typed : sqlIdentifierFor(typed, listed.at(row));
 }
 
-QString TFrmAddRemUsers::nameClauses() const
+UserPicks TFrmAddRemUsers::picks() const
 {
-    return BuildNameClauses(TxtFN->text(), TxtMN->text(), TxtLN->text());
+    UserPicks picks;
+    picks.removeMode = CmdAddRemUN->text() != AddUserMode;
+    picks.user = userName();
+    picks.password = TxtPassword1->text();
+    picks.firstName = TxtFN->text();
+    picks.middleName = TxtMN->text();
+    picks.lastName = TxtLN->text();
+    picks.permissive = RdoRP->selectedText() == Permissive;
+    picks.withGrantOption = ChkWithGrant->isChecked();
+    picks.tables = GrantTables;
+    return picks;
 }
 
-void TFrmAddRemUsers::setRunUserSQL(const QString &run, const QString &masked)
+void TFrmAddRemUsers::setRunUserSQL(const MaskedStatement &statement)
 {
-    RunUserSQL = run;
-    m_maskedRunUserSQL = masked;
+    RunUserSQL = statement.run;
+    m_maskedRunUserSQL = statement.masked;
 }
 
 void TFrmAddRemUsers::FormShow()
@@ -159,44 +163,36 @@ void TFrmAddRemUsers::FormShow()
 
 void TFrmAddRemUsers::LoadUserList()
 {
-    LstUsers->setItems(readUserList(connection()));
+    LstUsers->setItems(readUserList(session().connection()));
 }
 
 void TFrmAddRemUsers::BuildUserSQL()
 {
-    const QString user = userName();
-    if (CmdAddRemUN->text() == AddUserMode) {
-        const QString password = TxtPassword1->text();
-        const QString masked = MaskPassword(password);
-        const QString clauses = nameClauses();
-        ShownUserSQL = createUserStatement(user, masked, clauses, true);
-        setRunUserSQL(createUserStatement(user, password, clauses, false),
-                      createUserStatement(user, masked, clauses, false));
-    } else {
-        ShownUserSQL = dropUserStatement(user);
-        setRunUserSQL(ShownUserSQL, ShownUserSQL);
-    }
+    const UserPicks now = picks();
+    ShownUserSQL = shownUserStatement(now);
+    setRunUserSQL(buttonUserStatement(now));
     MmoSql->setText(ShownUserSQL);
+    // The script grants to the user being added: it follows the name and the mode.
+    showGrantScript();
 }
 
 void TFrmAddRemUsers::BuildGrantScript()
 {
     if (RdoRP->selectedText() != Permissive)
         return;
-    GrantTables = connection().GetTableNames();
-    GrantStatements.clear();
-    MmoGrant->setText(QString());
     TxtUserName->setEnabled(false);
-    const QString user = userName();
-    QString script;
-    for (const QString &table : GrantTables) {
-        const QString line = tableGrantStatement(table, user, ChkWithGrant->isChecked());
-        GrantStatements << line;
-        script += line + LineBreak;
-    }
-    if (!GrantTables.isEmpty())
-        MmoGrant->setText(script);
+    GrantTables = session().connection().GetTableNames();
     TxtUserName->setEnabled(true);
+    showGrantScript();
+}
+
+void TFrmAddRemUsers::showGrantScript()
+{
+    GrantStatements = grantScriptOf(picks());
+    QString script;
+    for (const QString &line : GrantStatements)
+        script += line + LineBreak;
+    MmoGrant->setText(script);
 }
 
 void TFrmAddRemUsers::LstUsersClick()
@@ -211,6 +207,8 @@ void TFrmAddRemUsers::LstUsersClick()
     TxtPassword2->setEnabled(true);
     TxtUserName->setText(LstUsers->item(row)->text());
     CmdAlterUser->setEnabled(true);
+    // The same name picked again changes no text: the drop is composed here.
+    BuildUserSQL();
 }
 
 void TFrmAddRemUsers::TxtUserNameChange()
@@ -235,13 +233,13 @@ void TFrmAddRemUsers::TxtUserNameChange()
 
 void TFrmAddRemUsers::TxtPassword1Change()
 {
-    if (settledByRules(TxtPassword1))
-        BuildUserSQL();
+    // Kept exactly as typed: the name rules are not for passwords.
+    BuildUserSQL();
 }
 
 void TFrmAddRemUsers::TxtPassword2Change()
 {
-    settledByRules(TxtPassword2);
+    // Only compared with the first at the click; the statement holds the first.
 }
 
 void TFrmAddRemUsers::nameEditChange(TEdit *edit)
@@ -258,12 +256,19 @@ void TFrmAddRemUsers::nameEditExit(TEdit *edit)
     edit->setText(tidyName(edit->text()));
 }
 
+void TFrmAddRemUsers::TxtFNChange() { nameEditChange(TxtFN); }
+void TFrmAddRemUsers::TxtMNChange() { nameEditChange(TxtMN); }
+void TFrmAddRemUsers::TxtLNChange() { nameEditChange(TxtLN); }
+void TFrmAddRemUsers::TxtFNExit() { nameEditExit(TxtFN); }
+void TFrmAddRemUsers::TxtMNExit() { nameEditExit(TxtMN); }
+void TFrmAddRemUsers::TxtLNExit() { nameEditExit(TxtLN); }
+
 void TFrmAddRemUsers::RdoRPClick()
 {
     if (RdoRP->selectedText() == Permissive)
         BuildGrantScript();
     else
-        MmoGrant->setText(QString());
+        GrantTables.clear();
     BuildUserSQL();
 }
 
@@ -292,64 +297,41 @@ void TFrmAddRemUsers::CmdAddRemUNClick()
         messages().showMessage(QStringLiteral("Passwords do not match or password empty! "));
         return;
     }
-    if (RdoRP->selectedText() == Permissive)
-        addPermissive();
-    else
-        addRestrictive();
+    addUser();
 }
 
-void TFrmAddRemUsers::addRestrictive()
+void TFrmAddRemUsers::addUser()
 {
-    const QString grant = accessGrantStatement(userName(), ChkWithGrant->isChecked());
-    std::optional<QString> failure;
-    try {
-        connection().ExecuteDirect(RunUserSQL);
-        connection().ExecuteDirect(grant);
-    } catch (const DbError &error) {
-        failure = error.text();
-    }
-    // A refused add is said, so nobody takes the user for made.
-    if (failure)
-        messages().showError(*failure);
+    // Composed from what the screen shows now, not when the mode was picked.
+    const UserPicks now = picks();
+    setRunUserSQL(buttonUserStatement(now));
+    TSQLConnection &shared = session().connection();
+    const AddOutcome outcome =
+        ::addUser(now, [&shared](const QString &statement) { shared.ExecuteDirect(statement); });
+    // A refused add or grant is said, so nobody takes the user for made or
+    // for holding what the script would have given.
+    for (const QString &refusal : outcome.refusals)
+        messages().showError(refusal);
     LoadUserList();
-    MmoSql->setText(m_maskedRunUserSQL);
-}
-
-void TFrmAddRemUsers::addPermissive()
-{
-    const QString grant = accessGrantStatement(userName(), ChkWithGrant->isChecked());
-    std::optional<QString> failure;
-    try {
-        connection().ExecuteDirect(RunUserSQL);
-        for (const QString &statement : GrantStatements)
-            connection().ExecuteDirect(statement);
-    } catch (const DbError &error) {
-        failure = error.text();
-    }
-    if (!failure) {
-        LoadUserList();
-        return;
-    }
-    // The statements that ran stay in effect; the user gets the access grant
-    // in place of the rest, and is told what the server refused.
-    messages().showError(*failure);
-    connection().ExecuteDirect(grant);
-    LoadUserList();
-    MmoSql->setText(m_maskedRunUserSQL);
+    if (!now.permissive || !outcome.refusals.isEmpty())
+        MmoSql->setText(m_maskedRunUserSQL);
+    // Done: nothing stays armed for a second click until the user picks again.
+    if (outcome.created)
+        CmdAddRemUN->setEnabled(false);
 }
 
 void TFrmAddRemUsers::removeUser()
 {
     const QString user = userName();
-    TSQLConnection &shared = connection();
+    TSQLConnection &shared = session().connection();
     // One transaction: the server applies a DROP USER only at commit, where it
     // also refuses one it may not do, and the revoke then goes back with it.
     TTransaction *transaction = nullptr;
     try {
         transaction = shared.BeginTransaction();
-        setRunUserSQL(revokeAllStatement(user), revokeAllStatement(user));
+        RunUserSQL = revokeAllStatement(user);
         shared.ExecuteDirect(RunUserSQL);
-        setRunUserSQL(dropUserStatement(user), dropUserStatement(user));
+        RunUserSQL = dropUserStatement(user);
         shared.ExecuteDirect(RunUserSQL);
         shared.CommitFreeAndNil(transaction);
     } catch (const DbError &error) {
@@ -358,14 +340,28 @@ void TFrmAddRemUsers::removeUser()
                                + QStringLiteral("in order to delete users.") + LineBreak + error.text());
         return;
     }
-    CmdAddRemUN->setText(AddUserMode);
+    clearPicks();
     LoadUserList();
+}
+
+void TFrmAddRemUsers::clearPicks()
+{
+    LstUsers->clearSelection();
+    TxtUserName->Clear();
+    for (TEdit *edit : {TxtPassword1, TxtPassword2, TxtFN, TxtMN, TxtLN})
+        edit->Clear();
+    ChkWithGrant->setChecked(false);
+    RdoRP->setItemIndex(0);
+    CmdAddRemUN->setText(AddUserMode);
+    CmdShowAlter->setEnabled(false);
+    CmdAlterUser->setEnabled(false);
+    BuildUserSQL();
 }
 
 void TFrmAddRemUsers::CmdShowAlterClick()
 {
     BuildUserSQL();
-    ShownUserSQL = alterUserStatement(userName(), MaskPassword(TxtPassword1->text()), nameClauses());
+    ShownUserSQL = alterStatementOf(picks()).masked;
     MmoSql->setText(ShownUserSQL);
 }
 
@@ -373,16 +369,15 @@ void TFrmAddRemUsers::CmdAlterUserClick()
 {
     if (!connectionHasParams())
         return;
-    const QString password = TxtPassword1->text();
-    if (password != TxtPassword2->text()) {
+    if (TxtPassword1->text() != TxtPassword2->text()) {
         messages().showMessage(QStringLiteral("Passwords do not match!"));
         return;
     }
-    const QString user = userName();
-    setRunUserSQL(alterUserStatement(user, password, nameClauses()),
-                  alterUserStatement(user, MaskPassword(password), nameClauses()));
+    setRunUserSQL(alterStatementOf(picks()));
+    // What runs is shown, whatever the memo held before.
+    ShownUserSQL = m_maskedRunUserSQL;
     MmoSql->setText(ShownUserSQL);
-    connection().ExecuteDirect(RunUserSQL);
+    session().connection().ExecuteDirect(RunUserSQL);
 }
 
 void TFrmAddRemUsers::copyMemo(TMemo *memo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/Screen.h"
+#include "security/UserPicks.h"
 
 #include <QStringList>
 
@@ -14,7 +15,9 @@ class TRadioGroup;
 // "Add/Remove Users": creates a user with a starting set of privileges,
 // changes a user's password and names, and removes a user. A user is listed
 // while it holds a privilege. The add/remove button's caption is the mode.
-// Shown beside the main menu; its controls keep their contents between showings.
+// Shown beside the main menu; its controls keep their contents between
+// showings. Every statement, the permissive script included, is composed from
+// what the controls show, and again at the click.
 class TFrmAddRemUsers : public Screen {
     Q_OBJECT
 public:
@@ -28,8 +31,12 @@ private:
     void TxtUserNameChange();
     void TxtPassword1Change();
     void TxtPassword2Change();
-    void nameEditChange(TEdit *edit);
-    void nameEditExit(TEdit *edit);
+    void TxtFNChange();
+    void TxtMNChange();
+    void TxtLNChange();
+    void TxtFNExit();
+    void TxtMNExit();
+    void TxtLNExit();
     void RdoRPClick();
     void ChkWithGrantClick();
     void CmdAddRemUNClick();
@@ -39,21 +46,30 @@ private:
     void CmdCopyGrantClick();
 
     void LoadUserList();
+    // Composes the user statement from the picks and shows it, and the grant
+    // script with it.
     void BuildUserSQL();
+    // Reads the tables the permissive script grants on, then shows the script.
     void BuildGrantScript();
+    void showGrantScript();
 
-    // The session connection; throws when none has been made.
-    TSQLConnection &connection();
+    // The name edits' shared rules: a leading blank is trimmed while typing,
+    // and on leaving the edit the text is trimmed and its blanks become "_".
+    void nameEditChange(TEdit *edit);
+    void nameEditExit(TEdit *edit);
+
     bool connectionHasParams();
     // The user name as it goes into a statement: a listed user by the
     // identifier rule, a new one as typed.
     QString userName() const;
-    QString nameClauses() const;
-    // Sets the statement to run and the same with the password masked.
-    void setRunUserSQL(const QString &run, const QString &masked);
-    void addRestrictive();
-    void addPermissive();
+    // What the controls show now, as plain values.
+    UserPicks picks() const;
+    void setRunUserSQL(const MaskedStatement &statement);
+    void addUser();
     void removeUser();
+    // Back to the screen as first shown: no name, no password, restrictive,
+    // nothing composed.
+    void clearPicks();
     void copyMemo(TMemo *memo);
 
     TListBox *LstUsers;

@@ -49,6 +49,12 @@ public:
         m_names << name;
         return name;
     }
+    // A name made from another, dropped at the end like the fresh ones.
+    QString track(const QString &name)
+    {
+        m_names << name;
+        return name;
+    }
     // Made here, and so dropped at the end, even under a name not from fresh().
     void create(const QString &name, const QString &password)
     {
@@ -141,6 +147,19 @@ struct UserScreen {
         rows.sort();
         return rows;
     }
+    // Every privilege of the database ("USER P TABLE grant-option") and those
+    // of the names that are accounts on the server ("NAME account").
+    QStringList state(const QStringList &names) const
+    {
+        QStringList rows = db->unpaddedColumn(
+            "SELECT TRIM(TRAILING FROM RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || "
+            "TRIM(TRAILING FROM RDB$RELATION_NAME) || ' ' || COALESCE(RDB$GRANT_OPTION, 0) FROM RDB$USER_PRIVILEGES");
+        for (const QString &name : names) {
+            if (exists(name))
+                rows << name + " account";
+        }
+        return rows;
+    }
     // Logs in to the test database as that user.
     bool canLogIn(const QString &user, const QString &password) const
     {
@@ -173,6 +192,30 @@ QStringList sorted(QStringList rows)
 }
 
 const QString AccessGrant = QStringLiteral("S RDB$USER_PRIVILEGES 0");
+
+// The texts of a row with its placeholders {A} and {B} replaced by the test's own names.
+QStringList named(QStringList texts, const QString &a, const QString &b)
+{
+    for (QString &text : texts)
+        text.replace("{A}", a).replace("{B}", b);
+    return texts;
+}
+
+// What was added ("+row") and taken away ("-row"), sorted.
+QStringList changes(const QStringList &before, const QStringList &after)
+{
+    QStringList changed;
+    for (const QString &row : after) {
+        if (!before.contains(row))
+            changed << "+" + row;
+    }
+    for (const QString &row : before) {
+        if (!after.contains(row))
+            changed << "-" + row;
+    }
+    changed.sort();
+    return changed;
+}
 
 }
 
@@ -288,7 +331,7 @@ private slots:
         s.show();
         ui::type(s.name(), "ann_x");
         s.typePasswords("it's a", "it's a");
-        QCOMPARE(s.edit("TxtPassword1")->text(), QString("it's_a"));
+        QCOMPARE(s.edit("TxtPassword1")->text(), QString("it's a"));
         QCOMPARE(s.edit("TxtPassword2")->displayText(), QString("******"));
         ui::type(s.edit("TxtFN"), first);
         ui::type(s.edit("TxtMN"), middle);
@@ -310,6 +353,99 @@ private slots:
         s.edit("TxtLN")->setFocus();
         QCOMPARE(s.edit("TxtFN")->text(), QString("Mary_Ann"));
         QCOMPARE(s.sql()->Text(), QString("CREATE USER ann_x PASSWORD '' FIRSTNAME 'Mary_Ann';"));
+    }
+
+    // Each row acts as a user would and reads back from the server which
+    // accounts and privileges changed: exactly the named account, nothing else.
+    // {A} and {B} are users of this test's own; {B} is {A} without its last letter.
+    void whatRunsIsWhatTheScreenShows_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("name finished after Permissive was picked: the script grants to the finished name")
+            << QStringList({"account {B}"}) << QStringList({"type {B}", "permissive", "keys N", "pw secret", "add"})
+            << QStringList({"+{A} D T 0", "+{A} I T 0", "+{A} R T 0", "+{A} S T 0", "+{A} U T 0", "+{A} account"})
+            << QStringList({"SYSDBA", "{A}"}) << "CREATE USER {A} PASSWORD '******';" << false << "" << "secret";
+        QTest::newRow("password kept as typed: a leading blank, an underscore and a blank inside")
+            << QStringList() << QStringList({"type {A}", "pw  _my pass", "add"})
+            << QStringList({"+{A} S RDB$USER_PRIVILEGES 0", "+{A} account"}) << QStringList({"SYSDBA", "{A}"})
+            << "CREATE USER {A} PASSWORD '*********'" << false << "" << " _my pass";
+        QTest::newRow("permissive add of an account made elsewhere: refused, and nothing granted to it")
+            << QStringList({"account {A}"}) << QStringList({"type {A}", "pw secret", "permissive", "add"})
+            << QStringList() << QStringList({"SYSDBA"}) << "CREATE USER {A} PASSWORD '******'" << true
+            << "add record error" << "";
+        QTest::newRow("after a removal nothing is armed and the list is read again")
+            << QStringList({"account {A}", "GRANT SELECT ON T TO {A}", "account {B}", "GRANT SELECT ON T TO {B}"})
+            << QStringList({"pick {A}", "add"}) << QStringList({"-{A} S T 0", "-{A} account"})
+            << QStringList({"SYSDBA", "{B}"}) << "" << false << "" << "";
+        QTest::newRow("procedures, triggers, views and PUBLIC are not users to remove")
+            << QStringList({"CREATE PROCEDURE P AS BEGIN END", "CREATE TRIGGER TR FOR T BEFORE INSERT AS BEGIN END",
+                            "CREATE VIEW V AS SELECT ID FROM T", "GRANT SELECT ON T TO PROCEDURE P",
+                            "GRANT SELECT ON T TO TRIGGER TR", "GRANT SELECT ON T TO VIEW V",
+                            "GRANT SELECT ON T TO PUBLIC"})
+            << QStringList({"type PUBLIC"}) << QStringList() << QStringList({"SYSDBA"})
+            << "CREATE USER PUBLIC PASSWORD '';" << true << "" << "";
+    }
+    void whatRunsIsWhatTheScreenShows()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, memo);
+        QFETCH(bool, armed);
+        QFETCH(QString, error);
+        QFETCH(QString, password);
+        auto s = onServer({"CREATE TABLE T (ID INTEGER)"});
+        SERVER_OR_SKIP(s);
+        ServerUsers users(*s->db);
+        const QString b = users.fresh();
+        const QString a = users.track(b + "N");
+        for (const QString &step : named(setup, a, b)) {
+            if (step.startsWith("account "))
+                users.create(step.mid(8), "first");
+            else
+                s->db->exec({step});
+        }
+        const QStringList before = s->state({a, b});
+        s->show();
+        for (const QString &step : named(steps, a, b)) {
+            const QString verb = step.section(' ', 0, 0);
+            const QString text = step.section(' ', 1);
+            if (verb == "type")
+                ui::type(s->name(), text);
+            else if (verb == "keys")
+                QTest::keyClicks(s->name(), text);
+            else if (verb == "pw")
+                s->typePasswords(text, text);
+            else if (verb == "permissive")
+                ui::clickRadio(s->mode(), 1);
+            else if (verb == "pick")
+                ui::clickItem(s->users(), text);
+            else if (verb == "add")
+                ui::click(s->addRemove());
+            else
+                QFAIL(qPrintable("no step " + step));
+        }
+
+        QCOMPARE(changes(before, s->state({a, b})), named(changed, a, b));
+        QCOMPARE(s->sql()->Text(), named({memo}, a, b).first());
+        QCOMPARE(s->addRemove()->isEnabled(), armed);
+        if (error.isEmpty()) {
+            QCOMPARE(s->context.sink.errors, QStringList());
+        } else {
+            QCOMPARE(s->context.sink.errors.size(), 1);
+            QVERIFY2(s->context.sink.errors.first().contains(error), qPrintable(s->context.sink.errors.first()));
+        }
+        if (!password.isEmpty())
+            QVERIFY(s->canLogIn(a, password));
+        QCOMPARE(sorted(s->users()->Items()), sorted(named(listed, a, b)));
     }
 
     void passwordsMustMatch_data()
@@ -411,9 +547,9 @@ private slots:
         QCOMPARE(s->sql()->Text(), "CREATE USER " + user + " PASSWORD '******';");
     }
 
-    void permissiveGrantScriptFollowsTheGrantOption()
+    void permissiveGrantScriptFollowsTheNameAndTheGrantOption()
     {
-        UserScreen s(TestDatabase::embedded({"CREATE TABLE ORDERS (ID INTEGER)"}));
+        UserScreen s(TestDatabase::embedded({"CREATE TABLE ORDERS (ID INTEGER)", "GRANT SELECT ON ORDERS TO CAROL"}));
         s.show();
         ui::type(s.name(), "ann");
         s.withGrant()->click(); // restrictive: composes no script
@@ -422,49 +558,36 @@ private slots:
         QCOMPARE(s.grants()->Text(), QString("GRANT ALL ON ORDERS TO ann WITH GRANT OPTION;\r\n"));
         s.withGrant()->click();
         QCOMPARE(s.grants()->Text(), QString("GRANT ALL ON ORDERS TO ann;\r\n"));
-        // The script keeps the name it was composed with.
         ui::type(s.name(), "bob");
-        QCOMPARE(s.grants()->Text(), QString("GRANT ALL ON ORDERS TO ann;\r\n"));
+        QCOMPARE(s.grants()->Text(), QString("GRANT ALL ON ORDERS TO bob;\r\n"));
+        // A listed user is removed, not added: no script.
+        ui::type(s.name(), "carol");
+        QCOMPARE(s.addRemove()->text(), QString("Remove User"));
+        QCOMPARE(s.grants()->Text(), QString());
+        ui::type(s.name(), "dave");
         ui::clickRadio(s.mode(), 0);
         QCOMPARE(s.grants()->Text(), QString());
     }
 
-    void permissiveFailureFallsBackToTheAccessGrant_data()
-    {
-        QTest::addColumn<bool>("permissiveFirst");
-        QTest::addColumn<QStringList>("meanwhile");
-        QTest::addColumn<QStringList>("granted");
-        QTest::addColumn<QString>("serverText");
-        QTest::newRow("script composed before the name: empty grantee")
-            << true << QStringList() << QStringList({AccessGrant}) << "Unexpected end of command";
-        QTest::newRow("second table dropped meanwhile: first kept, third skipped")
-            << false << QStringList({"DROP TABLE ORDERS"}) << allOn("CUSTOMERS") + QStringList({AccessGrant})
-            << "ORDERS";
-    }
+    // The second table dropped after the script was shown: the first grant
+    // stays, the third is skipped and the access grant runs in its place.
     void permissiveFailureFallsBackToTheAccessGrant()
     {
-        QFETCH(bool, permissiveFirst);
-        QFETCH(QStringList, meanwhile);
-        QFETCH(QStringList, granted);
-        QFETCH(QString, serverText);
         auto s = onServer(ThreeTables);
         SERVER_OR_SKIP(s);
         ServerUsers users(*s->db);
         const QString user = users.fresh();
         s->show();
-        if (permissiveFirst)
-            ui::clickRadio(s->mode(), 1);
         ui::type(s->name(), user);
         s->typePasswords("secret", "secret");
-        if (!permissiveFirst)
-            ui::clickRadio(s->mode(), 1);
-        s->db->exec(meanwhile);
+        ui::clickRadio(s->mode(), 1);
+        s->db->exec({"DROP TABLE ORDERS"});
         ui::click(s->addRemove());
 
         QCOMPARE(s->context.sink.errors.size(), 1);
-        QVERIFY2(s->context.sink.errors.first().contains(serverText), qPrintable(s->context.sink.errors.first()));
+        QVERIFY2(s->context.sink.errors.first().contains("ORDERS"), qPrintable(s->context.sink.errors.first()));
         QVERIFY(s->exists(user));
-        QCOMPARE(s->privileges(user), sorted(granted));
+        QCOMPARE(s->privileges(user), sorted(allOn("CUSTOMERS") + QStringList({AccessGrant})));
         QVERIFY(s->users()->Items().contains(user));
         QCOMPARE(s->sql()->Text(), "CREATE USER " + user + " PASSWORD '******'");
     }

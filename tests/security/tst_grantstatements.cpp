@@ -122,11 +122,11 @@ private slots:
         QTest::newRow("membership users")
             << memberUsersQuery()
             << "SELECT DISTINCT RDB$USER\r\nFROM RDB$USER_PRIVILEGES\r\nWHERE RDB$USER NOT IN(\r\n"
-               "  SELECT RDB$ROLE_NAME\r\n  FROM RDB$ROLES);";
+               "  SELECT RDB$ROLE_NAME\r\n  FROM RDB$ROLES)\r\nAND RDB$USER_TYPE = 8;";
         QTest::newRow("permission users, no semicolon")
             << granteeUsersQuery()
             << "SELECT DISTINCT RDB$USER\r\nFROM RDB$USER_PRIVILEGES\r\nWHERE RDB$USER NOT IN(\r\n"
-               "  SELECT RDB$ROLE_NAME\r\n  FROM RDB$ROLES)";
+               "  SELECT RDB$ROLE_NAME\r\n  FROM RDB$ROLES)\r\nAND RDB$USER_TYPE = 8";
         QTest::newRow("permission roles on show") << granteeRolesQueryOnShow() << "SELECT RDB$ROLE_NAME From RDB$ROLES;";
         QTest::newRow("permission roles on switch") << granteeRolesQueryOnSwitch() << "SELECT RDB$ROLE_NAME\r\nFROM RDB$ROLES";
         QTest::newRow("roles of a user, quote doubled")

@@ -1,5 +1,8 @@
-// The user statements, composed from plain values.
+// The user statements, composed from plain values, and what adding a user
+// runs when the server refuses a step.
+#include "security/UserPicks.h"
 #include "security/UserStatements.h"
+#include "session/DbError.h"
 
 #include <QTest>
 
@@ -59,6 +62,87 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(QString, expected);
         QCOMPARE(statement, expected);
+    }
+
+    void picksComposeWhatTheScreenShows_data()
+    {
+        QTest::addColumn<bool>("removeMode");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("permissive");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QStringList>("script");
+        const QStringList twoGrants = {"GRANT ALL ON ORDERS TO ANN;", "GRANT ALL ON \"line items\" TO ANN;"};
+        QTest::newRow("restrictive add: no script")
+            << false << "ANN" << false << "CREATE USER ANN PASSWORD '*****' FIRSTNAME 'Ann';"
+            << "CREATE USER ANN PASSWORD ' _a b' FIRSTNAME 'Ann'" << QStringList();
+        QTest::newRow("permissive add: the script grants to the name being added")
+            << false << "ANN" << true << "CREATE USER ANN PASSWORD '*****' FIRSTNAME 'Ann';"
+            << "CREATE USER ANN PASSWORD ' _a b' FIRSTNAME 'Ann'" << twoGrants;
+        QTest::newRow("remove: the drop, and no script even when permissive")
+            << true << "\"ann\"" << true << "DROP USER \"ann\";" << "DROP USER \"ann\";" << QStringList();
+        QTest::newRow("no name: nothing at all") << false << "" << true << "" << "" << QStringList();
+    }
+    void picksComposeWhatTheScreenShows()
+    {
+        QFETCH(bool, removeMode);
+        QFETCH(QString, user);
+        QFETCH(bool, permissive);
+        QFETCH(QString, shown);
+        QFETCH(QString, run);
+        QFETCH(QStringList, script);
+        UserPicks picks;
+        picks.removeMode = removeMode;
+        picks.user = user;
+        picks.password = " _a b";
+        picks.firstName = "Ann";
+        picks.permissive = permissive;
+        picks.tables = {"ORDERS", "line items"};
+        QCOMPARE(shownUserStatement(picks), shown);
+        QCOMPARE(buttonUserStatement(picks).run, run);
+        QCOMPARE(buttonUserStatement(picks).masked, QString(run).replace(" _a b", "*****"));
+        QCOMPARE(grantScriptOf(picks), script);
+    }
+
+    void addRunsNothingAfterARefusedCreate_data()
+    {
+        QTest::addColumn<bool>("permissive");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("ran");
+        QTest::addColumn<bool>("created");
+        const QString create = "CREATE USER ANN PASSWORD 'pw'";
+        const QString access = "GRANT SELECT ON RDB$USER_PRIVILEGES TO ANN;";
+        const QString first = "GRANT ALL ON T1 TO ANN;";
+        const QString second = "GRANT ALL ON T2 TO ANN;";
+        QTest::newRow("restrictive") << false << "" << QStringList({create, access}) << true;
+        QTest::newRow("permissive: the script alone") << true << "" << QStringList({create, first, second}) << true;
+        QTest::newRow("restrictive, create refused") << false << create << QStringList({create}) << false;
+        QTest::newRow("permissive, create refused: no fallback grant")
+            << true << create << QStringList({create}) << false;
+        QTest::newRow("permissive, a grant refused: the access grant in place of the rest")
+            << true << first << QStringList({create, first, access}) << true;
+        QTest::newRow("restrictive, access grant refused") << false << access << QStringList({create, access}) << true;
+    }
+    void addRunsNothingAfterARefusedCreate()
+    {
+        QFETCH(bool, permissive);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, ran);
+        QFETCH(bool, created);
+        UserPicks picks;
+        picks.user = "ANN";
+        picks.password = "pw";
+        picks.permissive = permissive;
+        picks.tables = {"T1", "T2"};
+        QStringList run;
+        const AddOutcome outcome = addUser(picks, [&](const QString &statement) {
+            run << statement;
+            if (statement == refused)
+                throw DbError("refused: " + statement);
+        });
+        QCOMPARE(run, ran);
+        QCOMPARE(outcome.created, created);
+        QCOMPARE(outcome.refusals, refused.isEmpty() ? QStringList() : QStringList{"refused: " + refused});
     }
 };
 
