@@ -24,3 +24,13 @@ QStringList dropRolesStatements(const QStringList &listedRoles)
         statements << dropRoleStatement(sqlIdentifier(role)) + QStringLiteral(";");
     return statements;
 }
+
+QStringList roleButtonStatements(const QString &name, const QStringList &listed, const QStringList &selected)
+{
+    if (selected.size() >= 2)
+        return dropRolesStatements(selected);
+    const qsizetype row = indexOfName(listed, name);
+    if (row < 0)
+        return {createRoleStatement(name)};
+    return {dropRoleStatement(sqlIdentifierFor(name, listed.at(row)))};
+}

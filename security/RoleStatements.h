@@ -18,3 +18,10 @@ QString dropRoleStatement(const QString &name);
 // One "DROP ROLE R;" per listed role, in the order given; each name as listed,
 // written by the identifier rule.
 QStringList dropRolesStatements(const QStringList &listedRoles);
+
+// What the role screen's button runs: one "DROP ROLE R;" per selected role
+// when two or more are selected; otherwise, for the name in the edit, the drop
+// of the listed role it names (the exact name first, then ignoring letter
+// case) or the creation of a new role. A name that is empty gives
+// "CREATE ROLE ", which the screen does not offer for running.
+QStringList roleButtonStatements(const QString &name, const QStringList &listed, const QStringList &selected);

@@ -61,6 +61,20 @@ void TFrmAddRemRoles::FormShow()
     LstRoles->setItems(readRoleList(*session().SessionConnection));
 }
 
+QStringList TFrmAddRemRoles::buttonStatements() const
+{
+    return roleButtonStatements(TxtRoleName->text(), LstRoles->Items(), CRTbl::GetSelectedLst(LstRoles));
+}
+
+void TFrmAddRemRoles::showStatements()
+{
+    const QStringList statements = buttonStatements();
+    CmdAddRemRole->setEnabled(!TxtRoleName->text().isEmpty() || statements.size() > 1);
+    // Runs TxtRoleNameChange again only when the text differs, which then
+    // composes the same text and stops.
+    TxtSqlStatement->setText(statements.join(QLatin1Char(' ')));
+}
+
 void TFrmAddRemRoles::TxtRoleNameChange()
 {
     const QString name = TxtRoleName->text();
@@ -74,44 +88,45 @@ void TFrmAddRemRoles::TxtRoleNameChange()
             return;
         }
     }
-    CmdAddRemRole->setEnabled(!name.isEmpty());
-    const QStringList listed = LstRoles->Items();
-    const qsizetype row = indexOfName(listed, name);
+    const qsizetype row = indexOfName(LstRoles->Items(), name);
     if (row < 0) {
         CmdAddRemRole->setText(AddRoleMode);
-        TxtSqlStatement->setText(createRoleStatement(name));
         LstRoles->clearSelection();
     } else {
         CmdAddRemRole->setText(RemoveRoleMode);
-        TxtSqlStatement->setText(dropRoleStatement(sqlIdentifierFor(name, listed.at(row))));
-        LstRoles->item(int(row))->setSelected(true);
+        // A typed name picks its role alone; one picked by a click is already
+        // selected, beside the others picked with it.
+        QListWidgetItem *item = LstRoles->item(int(row));
+        if (!item->isSelected()) {
+            LstRoles->clearSelection();
+            item->setSelected(true);
+        }
     }
+    showStatements();
 }
 
 void TFrmAddRemRoles::LstRolesClick()
 {
-    QListWidgetItem *current = LstRoles->currentItem();
-    if (!current)
-        return;
+    const QList<QListWidgetItem *> selected = LstRoles->selectedItems();
+    // The role clicked last names the screen while it is picked; a click that
+    // took it off leaves another picked one, or no name at all.
+    QListWidgetItem *named = LstRoles->currentItem();
+    if (!named || !named->isSelected())
+        named = selected.isEmpty() ? nullptr : selected.first();
     // As listed: a leading blank is part of the name (" R" is not R).
-    TxtRoleName->setText(unpaddedName(current->text()));
-    CmdAddRemRole->setEnabled(true);
-    TxtSqlStatement->setEnabled(LstRoles->selectedItems().size() <= 1);
-    CmdAddRemRole->setText(RemoveRoleMode);
+    TxtRoleName->setText(named ? unpaddedName(named->text()) : QString());
+    TxtSqlStatement->setEnabled(selected.size() <= 1);
+    if (named)
+        CmdAddRemRole->setText(RemoveRoleMode);
+    showStatements();
 }
 
 void TFrmAddRemRoles::CmdAddRemRoleClick()
 {
     if (!session().SessionConnection || session().SessionConnection->Params.isEmpty())
         return;
-    const QStringList selected = CRTbl::GetSelectedLst(LstRoles);
-    if (selected.size() <= 1) {
-        execute(TxtSqlStatement->text());
-    } else {
-        for (const QString &statement : dropRolesStatements(selected)) {
-            TxtSqlStatement->setText(statement);
-            execute(statement);
-        }
-    }
+    // Composed now from the name and the picks, as the statement edit shows them.
+    for (const QString &statement : buttonStatements())
+        execute(statement);
     FormShow();
 }

@@ -8,7 +8,8 @@ class TListBox;
 
 // "Add/Remove Roles": creates a role under a typed name, or drops the roles
 // picked from the list. The button's caption tells the mode the name puts the
-// screen in; the statement edit always shows what the button will run.
+// screen in; the statement edit always shows what the button will run, one
+// drop for each role picked when several are.
 class TFrmAddRemRoles : public Screen {
     Q_OBJECT
 public:
@@ -22,6 +23,11 @@ private:
     void TxtRoleNameChange();
     void CmdAddRemRoleClick();
 
+    // What the button runs for the name and the picks as they are now.
+    QStringList buttonStatements() const;
+    // Shows them in the statement edit, and offers the button while they
+    // name a role.
+    void showStatements();
     // Runs a statement that returns no rows on the session connection.
     void execute(const QString &sql);
 

@@ -216,6 +216,51 @@ private slots:
         QCOMPARE(s.roles()->Items(), minus(Listed, {role}));
     }
 
+    // What the button drops is what is picked when it is clicked, and the
+    // statement edit shows every drop it runs.
+    void onlyPickedRolesAreDropped_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::newRow("the picked role clicked again is not dropped")
+            << QStringList({"click MANAGER", "click MANAGER"}) << "CREATE ROLE " << false << QStringList();
+        QTest::newRow("one of two taken off: only the other is dropped")
+            << QStringList({"click MANAGER", "click CLERK", "click CLERK"}) << "DROP ROLE MANAGER" << true
+            << QStringList({"MANAGER"});
+        QTest::newRow("a listed name typed over a pick drops that role alone")
+            << QStringList({"click MANAGER", "over R"}) << "DROP ROLE R" << true << QStringList({"R"});
+        QTest::newRow("several picked: every drop is shown, in list order")
+            << QStringList({"click CLERK", "click sales"}) << "DROP ROLE \"sales\"; DROP ROLE CLERK;" << true
+            << QStringList({"sales", "CLERK"});
+    }
+    void onlyPickedRolesAreDropped()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, statement);
+        QFETCH(bool, armed);
+        QFETCH(QStringList, dropped);
+        RoleScreen s(Roles);
+        for (const QString &step : steps) {
+            const QString name = step.section(' ', 1);
+            if (step.startsWith("click ")) {
+                ui::clickItem(s.roles(), name);
+            } else {
+                // Typed over the whole text at once, as a selected text is replaced.
+                s.name()->setFocus();
+                s.name()->selectAll();
+                QTest::keyClicks(s.name(), name);
+            }
+        }
+        QCOMPARE(s.statement()->text(), statement);
+        QCOMPARE(s.button()->isEnabled(), armed);
+        if (armed)
+            ui::click(s.button());
+        QVERIFY(s.context.sink.errors.isEmpty());
+        QCOMPARE(s.catalogue(), sorted(minus(Listed, dropped)));
+    }
+
     void severalSelectedRolesDropInListOrder()
     {
         RoleScreen s(Roles);
