@@ -4,11 +4,6 @@
 #include "session/Session.h"
 #include "session/SqlText.h"
 
-QStringList roleGrantNames(const QStringList &selected, const QString &current)
-{
-    return selected.size() <= 1 ? QStringList{current} : selected;
-}
-
 QString BuildRoleGrantSQL(GrantMode mode, const QStringList &roles, const QStringList &users)
 {
     if (mode == GrantMode::Revoke)

@@ -16,10 +16,15 @@
 
 namespace {
 
-QString currentText(const TListBox *list)
+// The picked item a view is shown for: the one clicked last while it is
+// picked, else the first picked.
+QString pickedText(const TListBox *list)
 {
     const QListWidgetItem *item = list->currentItem();
-    return item ? item->text() : QString();
+    if (item && item->isSelected())
+        return item->text();
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
 }
@@ -122,27 +127,29 @@ void TFrmUserInRoles::FormShow()
 
 QString TFrmUserInRoles::BuildRoleGrantSQL() const
 {
-    const QStringList roles = roleGrantNames(CRTbl::GetSelectedLst(LstRoles), currentText(LstRoles));
-    const QStringList users = roleGrantNames(CRTbl::GetSelectedLst(LstUser), currentText(LstUser));
+    const QStringList roles = CRTbl::GetSelectedLst(LstRoles);
+    const QStringList users = CRTbl::GetSelectedLst(LstUser);
+    if (roles.isEmpty() || users.isEmpty())
+        return QString();
     return ::BuildRoleGrantSQL(grantModeOf(RGRemAddMode->ItemIndex()), roles, users);
+}
+
+void TFrmUserInRoles::showStatement()
+{
+    TxtSqlStatement->setText(BuildRoleGrantSQL());
+    CmdUserInRole->setEnabled(!TxtSqlStatement->text().isEmpty());
 }
 
 void TFrmUserInRoles::LstUserClick()
 {
-    if (!LstRoles->currentItem())
-        return;
     if (RGRUMode->ItemIndex() == 0)
         CmdRoles4User->setEnabled(true);
-    CmdUserInRole->setEnabled(true);
-    TxtSqlStatement->setText(BuildRoleGrantSQL());
+    showStatement();
 }
 
 void TFrmUserInRoles::LstRolesClick()
 {
-    if (!LstUser->currentItem())
-        return;
-    CmdUserInRole->setEnabled(true);
-    TxtSqlStatement->setText(BuildRoleGrantSQL());
+    showStatement();
 }
 
 void TFrmUserInRoles::setGrantVerb()
@@ -156,6 +163,8 @@ void TFrmUserInRoles::RGRemAddModeClick()
     CmdUserInRole->setText(GrantVerb
                            + (RGRUMode->ItemIndex() == 1 ? QStringLiteral("Role on Users")
                                                          : QStringLiteral("Roles on User")));
+    // The caption now says grant or revoke: the statement says the same.
+    showStatement();
 }
 
 void TFrmUserInRoles::RGRUModeClick()
@@ -194,7 +203,7 @@ void TFrmUserInRoles::CmdRoles4UserClick()
         messages().showMessage(QStringLiteral("Must select a user first!"));
         return;
     }
-    showRolesForUser(currentText(LstUser), QStringLiteral("USER"));
+    showRolesForUser(pickedText(LstUser), QStringLiteral("USER"));
 }
 
 void TFrmUserInRoles::CmdUsers4RoleClick()
@@ -203,5 +212,5 @@ void TFrmUserInRoles::CmdUsers4RoleClick()
         messages().showMessage(QStringLiteral("Must select a role first!"));
         return;
     }
-    showRolesForUser(currentText(LstRoles), QStringLiteral("ROLE"));
+    showRolesForUser(pickedText(LstRoles), QStringLiteral("ROLE"));
 }

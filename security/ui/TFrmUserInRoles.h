@@ -12,9 +12,9 @@ class TRadioGroup;
 
 // "Add/Remove Users To/From Roles": users and roles are picked from two
 // lists and one GRANT or REVOKE statement for all of them is composed into a
-// read-only edit, which the button executes as it stands. The statement is
-// composed by clicks in the lists only, so after a change of mode the button
-// runs the statement shown until the next click.
+// read-only edit, which the button executes as it stands. A click in either
+// list and the grant/revoke switch compose it anew; while either list has
+// nothing picked there is no statement and the button is off.
 class TFrmUserInRoles : public Screen {
     Q_OBJECT
 public:
@@ -33,7 +33,9 @@ private:
     void CmdRoles4UserClick();
     void CmdUsers4RoleClick();
 
+    // The statement for the selected roles and users; empty while either has none.
     QString BuildRoleGrantSQL() const;
+    void showStatement();
     void setGrantVerb();
     void showRolesForUser(const QString &name, const QString &mode);
 

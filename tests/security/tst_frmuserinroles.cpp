@@ -135,8 +135,8 @@ private slots:
         QCOMPARE(m->memberships(), granted);
 
         ui::clickRadio(m->grantMode(), 1);
-        QCOMPARE(m->statement(), grant);
-        // A further click (off and on again) composes the statement anew.
+        QCOMPARE(m->statement(), revoke);
+        // A further click (off and on again) composes the same.
         m->click(m->users(), {users.last(), users.last()});
         QCOMPARE(m->statement(), revoke);
         ui::click(m->commit());
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(m->memberships(), QStringList());
     }
 
-    void modeChangesTheCaptionNotTheStatement()
+    void modesSetTheCaptionAndTheStatement()
     {
         auto m = membership();
         m->click(m->users(), {"U1"});
@@ -152,20 +152,61 @@ private slots:
         QCOMPARE(m->statement(), QString("GRANT R1 TO U1"));
         ui::clickRadio(m->grantMode(), 1);
         QCOMPARE(m->commit()->text(), QString("Revoke Roles on User"));
+        QCOMPARE(m->statement(), QString("REVOKE R1 FROM U1"));
         ui::clickRadio(m->userMode(), 1);
         QCOMPARE(m->commit()->text(), QString("Revoke Role on Users"));
+        QCOMPARE(m->statement(), QString("REVOKE R1 FROM U1"));
         QVERIFY(!m->button(m->screen, "CmdRoles4User")->isEnabled());
         QVERIFY(m->button(m->screen, "CmdUsers4Role")->isEnabled());
         ui::clickRadio(m->grantMode(), 0);
         QCOMPARE(m->commit()->text(), QString("Grant Role on Users"));
+        QCOMPARE(m->statement(), QString("GRANT R1 TO U1"));
         ui::clickRadio(m->grantMode(), 1);
-
         ui::click(m->button(m->screen, "CmdCopySQL"));
-        QCOMPARE(m->context.clip.text(), QString("GRANT R1 TO U1"));
-        // The button runs the statement shown, not what the mode would compose.
-        ui::click(m->commit());
+        QCOMPARE(m->context.clip.text(), QString("REVOKE R1 FROM U1"));
+    }
+
+    // The button runs what the switch and the picks say at the click,
+    // read back from the catalogue.
+    void whatRunsIsWhatIsPicked_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QStringList>("memberships");
+        QTest::newRow("switched to remove after composing: the revoke runs")
+            << QStringList({"user U1", "role R1", "revoke"}) << "REVOKE R1 FROM U1" << true << QStringList();
+        QTest::newRow("switched back to grant: the grant runs")
+            << QStringList({"user U1", "role R2", "revoke", "grant"}) << "GRANT R2 TO U1" << true
+            << QStringList({"U1 M R1 8", "U1 M R2 8"});
+        QTest::newRow("a user taken off again is not granted")
+            << QStringList({"user U1", "user U2", "user U2", "role R2"}) << "GRANT R2 TO U1" << true
+            << QStringList({"U1 M R1 8", "U1 M R2 8"});
+        QTest::newRow("the only role taken off: nothing to run")
+            << QStringList({"user U2", "role R2", "role R2"}) << "" << false << QStringList({"U1 M R1 8"});
+    }
+    void whatRunsIsWhatIsPicked()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, statement);
+        QFETCH(bool, armed);
+        QFETCH(QStringList, memberships);
+        auto m = membership(Setup + QStringList{"GRANT R1 TO U1"});
+        for (const QString &step : steps) {
+            const QString verb = step.section(' ', 0, 0);
+            if (verb == "user")
+                ui::clickItem(m->users(), step.section(' ', 1));
+            else if (verb == "role")
+                ui::clickItem(m->roles(), step.section(' ', 1));
+            else
+                ui::clickRadio(m->grantMode(), verb == "revoke" ? 1 : 0);
+        }
+        QCOMPARE(m->statement(), statement);
+        QCOMPARE(m->commit()->isEnabled(), armed);
+        if (armed)
+            ui::click(m->commit());
         QCOMPARE(m->context.sink.errors, QStringList());
-        QCOMPARE(m->memberships(), QStringList({"U1 M R1 8"}));
+        QCOMPARE(m->memberships(), memberships);
     }
 
     void refusedStatementShowsTheServersText()

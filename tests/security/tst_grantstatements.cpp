@@ -95,25 +95,6 @@ private slots:
         QCOMPARE(BuildRoleGrantSQL(grantModeOf(mode), roles, users), expected);
     }
 
-    void roleGrantNames_data()
-    {
-        QTest::addColumn<QStringList>("selected");
-        QTest::addColumn<QString>("current");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("none selected: the current item") << QStringList() << "U1" << QStringList({"U1"});
-        QTest::newRow("one selected: the current item, even another")
-            << QStringList({"U1"}) << "U2" << QStringList({"U2"});
-        QTest::newRow("two selected: the selection in list order")
-            << QStringList({"U1", "U3"}) << "U2" << QStringList({"U1", "U3"});
-    }
-    void roleGrantNames()
-    {
-        QFETCH(QStringList, selected);
-        QFETCH(QString, current);
-        QFETCH(QStringList, expected);
-        QCOMPARE(::roleGrantNames(selected, current), expected);
-    }
-
     void queries_data()
     {
         QTest::addColumn<QString>("query");
