@@ -73,13 +73,19 @@ TFrmPermissions::TFrmPermissions(AppContext &context, Screens &screens)
     on(CmdUserToTbls, &QPushButton::clicked, [this] { CmdUserToTblsClick(); });
 }
 
+bool TFrmPermissions::refusedWithoutConnection()
+{
+    if (session().SessionConnection)
+        return false;
+    messages().showMessage(QStringLiteral("Must select connection data first before you can\n\r"
+                                          "grant or revoke permissions."));
+    return true;
+}
+
 void TFrmPermissions::FormShow()
 {
-    if (!session().SessionConnection) {
-        messages().showMessage(QStringLiteral("Must select connection data first before you can\n\r"
-                                              "grant or revoke permissions."));
+    if (refusedWithoutConnection())
         return;
-    }
     RGModeGR->setItemIndex(0);
     for (QPushButton *button : {CmdCommit, CmdShowSQL, CmdTblToUsers, CmdUserToTbls})
         button->setEnabled(false);
@@ -97,21 +103,25 @@ void TFrmPermissions::FormShow()
         LblUsers->setText(QStringLiteral("User List"));
         fillGrantees(granteeUsersQuery(), QStringLiteral("RDB$USER"), QStringLiteral("No users in Database"));
     }
+    // The tables and grantees picked before are gone with the lists refilled.
+    BuildPermissionSQL();
 }
 
 void TFrmPermissions::fillGrantees(const QString &sql, const QString &field, const QString &noRows)
 {
     SdsPermissions.setCommandText(sql);
     const QStringList grantees = readValues(SdsPermissions, field, Padding::Trimmed);
+    // Emptied all the same: a list of users must not stand under "Role List".
+    LstUsers->setItems(grantees);
     if (grantees.isEmpty())
         messages().showMessage(noRows);
-    else
-        LstUsers->setItems(grantees);
 }
 
 void TFrmPermissions::RGModeURClick()
 {
-    SdsPermissions.SQLConnection = &session().connection();
+    if (refusedWithoutConnection())
+        return;
+    SdsPermissions.SQLConnection = session().SessionConnection.get();
     if (RGModeUR->ItemIndex() == 1) {
         LblUsers->setText(QStringLiteral("Role List"));
         fillGrantees(granteeRolesQueryOnSwitch(), QStringLiteral("RDB$ROLE_NAME"), QStringLiteral("No Roles in Database"));
@@ -119,9 +129,23 @@ void TFrmPermissions::RGModeURClick()
         LblUsers->setText(QStringLiteral("User List"));
         fillGrantees(granteeUsersQuery(), QStringLiteral("RDB$USER"), QStringLiteral("No Users in Database"));
     }
+    // Nobody is picked in the new list: nothing to commit until somebody is.
+    applyReadiness();
+    CmdUserToTbls->setEnabled(false);
+    BuildPermissionSQL();
 }
 
 QString TFrmPermissions::BuildPermissionSQL()
+{
+    // Every part from what the lists have picked now, so the statement never
+    // keeps a name that a list no longer shows.
+    TablesText = identifierCommaText(CRTbl::GetSelectedLst(LstTables));
+    PrivilegesText = commaText(CRTbl::GetSelectedLst(LstAvailPermissions));
+    GranteesText = identifierCommaText(CRTbl::GetSelectedLst(LstUsers));
+    return showStatement();
+}
+
+QString TFrmPermissions::showStatement()
 {
     const QString statement =
         ::BuildPermissionSQL(grantModeOf(RGModeGR->ItemIndex()), PrivilegesText, TablesText, GranteesText);
@@ -140,34 +164,29 @@ void TFrmPermissions::LstTablesClick()
 {
     applyReadiness();
     CmdTblToUsers->setEnabled(LstTables->SelCount() > 0);
-    TablesText = identifierCommaText(CRTbl::GetSelectedLst(LstTables));
-    TxtSql->setText(BuildPermissionSQL());
+    BuildPermissionSQL();
 }
 
 void TFrmPermissions::LstAvailPermissionsClick()
 {
     applyReadiness();
-    PrivilegesText = commaText(CRTbl::GetSelectedLst(LstAvailPermissions));
-    TxtSql->setText(BuildPermissionSQL());
+    BuildPermissionSQL();
 }
 
 void TFrmPermissions::LstUsersClick()
 {
     applyReadiness();
     CmdUserToTbls->setEnabled(LstUsers->currentItem() != nullptr);
-    GranteesText = identifierCommaText(CRTbl::GetSelectedLst(LstUsers));
-    TxtSql->setText(BuildPermissionSQL());
+    BuildPermissionSQL();
 }
 
 void TFrmPermissions::RGModeGRClick()
 {
-    if (LstTables->SelCount() > 0 && LstAvailPermissions->SelCount() > 0) {
-        CmdCommit->setEnabled(true);
-        CmdShowSQL->setEnabled(true);
-    }
+    // A statement without a grantee is not offered for running.
+    applyReadiness();
     CmdCommit->setText(RGModeGR->ItemIndex() == 1 ? QStringLiteral("Revoke Permission")
                                                   : QStringLiteral("Grant Permission"));
-    TxtSql->setText(BuildPermissionSQL());
+    BuildPermissionSQL();
 }
 
 void TFrmPermissions::CmdCommitClick()
@@ -181,7 +200,7 @@ void TFrmPermissions::CmdCommitClick()
     // Each table gets a statement of its own, written as the edit shows it.
     for (const QString &table : tables) {
         TablesText = identifierCommaText({table});
-        TxtSql->setText(BuildPermissionSQL());
+        showStatement();
         connection.ExecuteDirect(TxtSql->text());
     }
 }

@@ -13,8 +13,10 @@ class TRadioGroup;
 // "Grant/Revoke Permissions on Tables to/from Users or Roles": tables,
 // privileges and grantees (users or roles) are picked from three lists and
 // one GRANT or REVOKE statement is composed into an edit, which stays
-// editable by hand. Committing runs the edit's text, or one statement per
-// table when several tables are picked. Two buttons show who holds what.
+// editable by hand. Every change of a pick, a mode or a list composes it
+// anew from what is picked then. Committing runs the edit's text, or one
+// statement per table when several tables are picked. Two buttons show who
+// holds what.
 class TFrmPermissions : public Screen {
     Q_OBJECT
 public:
@@ -34,8 +36,12 @@ private:
     void CmdTblToUsersClick();
     void CmdUserToTblsClick();
 
-    // Composes the statement from the three texts and shows it.
+    // Sets the three texts from the lists' selections, then shows the statement.
     QString BuildPermissionSQL();
+    // Composes the statement from the three texts as they stand and shows it.
+    QString showStatement();
+    // Says so when no connection has been made; true then.
+    bool refusedWithoutConnection();
     // Enables the commit and copy buttons while a table, a privilege and a
     // grantee are selected.
     void applyReadiness();
@@ -59,7 +65,8 @@ private:
     QPushButton *CmdUserToTbls;
     TSimpleDataSet SdsPermissions;
 
-    // Kept between shows; the statement is recomposed from them at the next click.
+    // The parts of the statement as last composed from the selections; while
+    // a commit walks several tables, TablesText holds the one it is at.
     QString TablesText;
     QString GranteesText;
     QString PrivilegesText;

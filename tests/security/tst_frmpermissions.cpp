@@ -191,6 +191,100 @@ private slots:
         QCOMPARE(p->list(&p->screens.get<TFrmUserPerm>(), "LstUserPerm")->Items(), viewed);
     }
 
+    // The commit runs what is picked at the click: a switch of the grantee
+    // list or of the operation never leaves it armed with names the list no
+    // longer shows, nor with no grantee at all.
+    void whatRunsIsWhatIsPicked_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QStringList>("granted");
+        QTest::newRow("switched to roles: the users picked before are gone")
+            << QStringList({"table T1", "privilege SELECT", "grantee U1", "roles"}) << "GRANT SELECT ON T1 TO ;" << false
+            << QStringList();
+        QTest::newRow("a role picked then: granted to it alone")
+            << QStringList({"table T1", "privilege SELECT", "grantee U1", "roles", "grantee R1"})
+            << "GRANT SELECT ON T1 TO R1;" << true << QStringList({"R1 S T1 13"});
+        QTest::newRow("switched back to users: the role picked before is gone")
+            << QStringList({"roles", "table T1", "privilege SELECT", "grantee R1", "users"}) << "GRANT SELECT ON T1 TO ;"
+            << false << QStringList();
+        QTest::newRow("operation switched with no grantee picked: nothing to run")
+            << QStringList({"table T1", "privilege SELECT", "revoke"}) << "REVOKE SELECT ON T1 FROM ;" << false
+            << QStringList();
+        QTest::newRow("a pick after a commit over two tables: the statement names both again")
+            << QStringList({"table T1", "table T2", "privilege SELECT", "grantee U1", "commit", "privilege DELETE"})
+            << "GRANT SELECT,DELETE ON T1,T2 TO U1;" << true
+            << QStringList({"U1 D T1 8", "U1 D T2 8", "U1 S T1 8", "U1 S T2 8"});
+    }
+    void whatRunsIsWhatIsPicked()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, statement);
+        QFETCH(bool, armed);
+        QFETCH(QStringList, granted);
+        auto p = permissions();
+        for (const QString &step : steps) {
+            const QString verb = step.section(' ', 0, 0);
+            const QString name = step.section(' ', 1);
+            if (verb == "table")
+                ui::clickItem(p->tables(), name);
+            else if (verb == "privilege")
+                ui::clickItem(p->privilegeList(), name);
+            else if (verb == "grantee")
+                ui::clickItem(p->grantees(), name);
+            else if (verb == "roles" || verb == "users")
+                ui::clickRadio(p->granteeMode(), verb == "roles" ? 1 : 0);
+            else if (verb == "revoke")
+                ui::clickRadio(p->operation(), 1);
+            else
+                ui::click(p->commit());
+        }
+        QCOMPARE(p->edit()->text(), statement);
+        QCOMPARE(p->commit()->isEnabled(), armed);
+        QCOMPARE(p->button(p->screen, "CmdShowSQL")->isEnabled(), armed);
+        if (armed)
+            ui::click(p->commit());
+        QCOMPARE(p->context.sink.errors, QStringList());
+        QCOMPARE(p->changed(), granted);
+    }
+
+    // Pressing "Show Roles" before any connection makes no connection object:
+    // every screen that needs one goes on saying that none has been chosen.
+    void noConnectionObjectUntilOpenConnection_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("roles") << "TFrmAddRemRoles"
+                               << "Must select connection data first before you can\n\radd or remove any roles.";
+        QTest::newRow("membership") << "TFrmUserInRoles"
+                                    << "Must select connection data first before you can add or remove any role information";
+        QTest::newRow("permissions") << "TFrmPermissions"
+                                     << "Must select connection data first before you can\n\rgrant or revoke permissions.";
+        QTest::newRow("foreign keys") << "TFrmFK"
+                                      << "Must select connection data first before you can\r\nadd or remove any index information";
+        QTest::newRow("browser") << "TFrmShowTbls"
+                                 << "Must select connection data first before you can\n\radd or remove any roles.";
+    }
+    void noConnectionObjectUntilOpenConnection()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, message);
+        auto p = permissions(Setup, false);
+        ui::clickRadio(p->granteeMode(), 1);
+        QCOMPARE(p->context.sink.messages.size(), 2);
+        QVERIFY(p->context.sink.errors.isEmpty());
+        QVERIFY(!p->context.session.SessionConnection);
+        p->context.sink.clear();
+
+        Screen *other = p->screens.byName(screen);
+        QVERIFY(other);
+        other->hide();
+        p->context.screens.showModal(*other);
+        QCOMPARE(p->context.sink.messages, QStringList({message}));
+        QVERIFY(!p->context.session.SessionConnection);
+    }
+
     void typedStatementIsWhatRunsAndARefusalIsShown()
     {
         auto p = permissions();
@@ -213,7 +307,7 @@ private slots:
         ui::clickRadio(p->granteeMode(), 1);
         QCOMPARE(p->label(p->screen, "LblUsers"), QString("Role List"));
         QCOMPARE(p->grantees()->Items(), QStringList({"RDB$ADMIN", "R1"}));
-        QCOMPARE(p->edit()->text(), QString("GRANT SELECT ON T1 TO U1;"));
+        QCOMPARE(p->edit()->text(), QString("GRANT SELECT ON T1 TO ;"));
         ui::clickItem(p->grantees(), "R1");
         QCOMPARE(p->edit()->text(), QString("GRANT SELECT ON T1 TO R1;"));
         ui::click(p->commit());
@@ -227,7 +321,8 @@ private slots:
         QCOMPARE(p->grantees()->Items(), QStringList({"RDB$ADMIN", "R1"}));
         QCOMPARE(p->commit()->text(), QString("Grant/Revoke"));
         QVERIFY(!p->commit()->isEnabled());
-        QCOMPARE(p->edit()->text(), QString("GRANT SELECT ON T1 TO R1;"));
+        // The privilege stays picked; the table and the role went with the lists.
+        QCOMPARE(p->edit()->text(), QString("GRANT SELECT ON  TO ;"));
         QCOMPARE(p->privilegeList()->selectedItems().size(), 1);
 
         ui::clickRadio(p->granteeMode(), 0);
