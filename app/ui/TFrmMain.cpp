@@ -156,6 +156,9 @@ void TFrmMain::FormShow()
             messages().showMessage(QStringLiteral("Must select the ISQL.EXE file!!"));
         else
             location.writeFolder(session().IsqlFolder);
+        // A settings file made before the first start (the launcher's) holds
+        // the preference, which closing would otherwise set to the box's default.
+        showStoredPreference();
         return;
     }
     // An empty file throws here, so the settings wait for the next start.
@@ -163,16 +166,24 @@ void TFrmMain::FormShow()
     readPreferenceAndCheck();
 }
 
+bool TFrmMain::showStoredPreference()
+{
+    if (!QFileInfo::exists(UpdateSettings::FileName))
+        return false;
+    const IniFile settings(UpdateSettings::FileName);
+    ChkUpdates->setChecked(
+        UpdateSettings::checksOnStart(settings.readString(UpdateSettings::Section, UpdateSettings::CheckUpdateKey)));
+    return true;
+}
+
 void TFrmMain::readPreferenceAndCheck()
 {
-    IniFile settings(UpdateSettings::FileName);
-    if (QFileInfo::exists(UpdateSettings::FileName)) {
-        ChkUpdates->setChecked(
-            UpdateSettings::checksOnStart(settings.readString(UpdateSettings::Section, UpdateSettings::CheckUpdateKey)));
+    if (showStoredPreference()) {
         if (!ChkUpdates->isChecked())
             return;
     } else {
         // Fails, naming the file, when the Settings folder is missing.
+        IniFile settings(UpdateSettings::FileName);
         settings.writeString(UpdateSettings::Section, UpdateSettings::CheckUpdateKey, QStringLiteral("1"));
         settings.flush();
     }

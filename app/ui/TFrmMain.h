@@ -30,6 +30,8 @@ private:
     void CmdExitClick();
     // Reads the preference from the settings file, or creates the file with
     // the check on, and runs the check when the preference says so.
+    // The box shows the stored preference; false when there is no settings file.
+    bool showStoredPreference();
     void readPreferenceAndCheck();
 
     Screens &m_screens;

@@ -1,8 +1,14 @@
 // The desktop launcher: a working folder of the user's own, made on the first
 // start, and the program started in it. A stand-in program reports where and
-// how it was started.
+// how it was started; the main menu then starts in the folder made.
+#include "app/ui/Screens.h"
+#include "app/ui/TFrmMain.h"
+#include "tests/support/Scripted.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/UiDriver.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -124,7 +130,57 @@ private slots:
         QVERIFY(!QFile::exists(folder + QStringLiteral("/isqlLocation.txt")));
         QCOMPARE(modeOf(folder + QStringLiteral("/Settings")), 0700);
     }
+
+    // Checking for updates is the user's choice: neither the first start nor
+    // the second reaches for the update document or reports anything.
+    void startsNeitherFetchNorComplain_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("tools installed") << true;
+        QTest::newRow("no tools: the first start asks for their folder") << false;
+    }
+    void startsNeitherFetchNorComplain()
+    {
+        QFETCH(bool, installed);
+        const QString isql = m_dir.filePath(installed ? QStringLiteral("tools/isql-fb") : QStringLiteral("none/isql-fb"));
+        const QString folder = home() + QStringLiteral("/.local/share/kelvane");
+        const QString previous = QDir::currentPath();
+        for (int start = 1; start <= 2; ++start) {
+            QCOMPARE(launch(QString(), isql), 0);
+            QVERIFY(QDir::setCurrent(folder));
+            {
+                TestContext context;
+                context.fetches.answer("<update><version>9.0.0.0</version></update>");
+                context.screens.onModal = [&](Screen &location) {
+                    context.dialogs.nextFile = m_dir.filePath(QStringLiteral("tools/isql-fb"));
+                    ui::click(ui::find<QAbstractButton>(&location, QStringLiteral("CmdDBBrowse")));
+                };
+                Screens screens(context);
+                screens.main().show();
+                QCOMPARE(context.fetches.urls, QStringList());
+                QCOMPARE(context.sink.messages, QStringList());
+                QCOMPARE(context.sink.errors, QStringList());
+                QCOMPARE(int(context.screens.shown.size()), !installed && start == 1 ? 1 : 0);
+                QVERIFY(!ui::find<QCheckBox>(&screens.main(), QStringLiteral("ChkUpdates"))->isChecked());
+                screens.main().close();
+            }
+            QVERIFY(QDir::setCurrent(previous));
+            QCOMPARE(testfiles::readAll(folder + QStringLiteral("/Settings/Kelvane.ini")),
+                     QByteArray("[UPDATE]\r\nCheckUpdate=0\r\n"));
+        }
+    }
+
+    // The user's own choice is kept: a settings file is never written over.
+    void laterStartsKeepTheUsersUpdateChoice()
+    {
+        const QString isql = m_dir.filePath(QStringLiteral("tools/isql-fb"));
+        QCOMPARE(launch(QString(), isql), 0);
+        const QString settings = home() + QStringLiteral("/.local/share/kelvane/Settings/Kelvane.ini");
+        testfiles::writeAll(settings, "[UPDATE]\r\nCheckUpdate=1\r\n");
+        QCOMPARE(launch(QString(), isql), 0);
+        QCOMPARE(testfiles::readAll(settings), QByteArray("[UPDATE]\r\nCheckUpdate=1\r\n"));
+    }
 };
 
-QTEST_GUILESS_MAIN(LauncherTest)
+QTEST_MAIN(LauncherTest)
 #include "tst_launcher.moc"
