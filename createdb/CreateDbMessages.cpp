@@ -50,6 +50,46 @@ QString mayNotHaveBeenCreated(const QString &name)
         + QStringLiteral("not exist, try a different password.");
 }
 
+QString wasCreated(const QString &name)
+{
+    return QStringLiteral("Database ") + name + QStringLiteral(" was created.");
+}
+
+QString stopped(const QString &name)
+{
+    return QStringLiteral("Database ") + name + QStringLiteral(" was not created: the creation was stopped.");
+}
+
+QString ownerExists(const QString &owner)
+{
+    return QStringLiteral("owner ") + owner + QStringLiteral(" already exists: its password was not changed");
+}
+
+QString ownerAdded(const QString &owner)
+{
+    return QStringLiteral("owner ") + owner + QStringLiteral(" was added and stays");
+}
+
+QString ownerMayHaveBeenAdded(const QString &owner)
+{
+    return QStringLiteral("owner ") + owner + QStringLiteral(" may have been added");
+}
+
+QString unfinishedFileRemoved()
+{
+    return QStringLiteral("The file isql had begun was removed.");
+}
+
+QString unfinishedFileKept(const QString &why)
+{
+    return QStringLiteral("The file isql had begun could not be removed: ") + why;
+}
+
+QString placeholderKept(const QString &why)
+{
+    return QStringLiteral("The administrator's database made there to reach the server could not be dropped: ") + why;
+}
+
 QString withDetail(const QString &message, const QString &detail)
 {
     QString text = detail.trimmed();

@@ -16,6 +16,19 @@ QString notCreated(const QString &name);
 // Only when it cannot be told: the tool ended well but the database did not open.
 QString mayNotHaveBeenCreated(const QString &name);
 
+// The database was made, though not as "created" promises: see ownerExists.
+QString wasCreated(const QString &name);
+// Stopped before anything that the creation had begun to make was finished.
+QString stopped(const QString &name);
+
+// Lines added to a message: what the attempt changed or left behind.
+QString ownerExists(const QString &owner);
+QString ownerAdded(const QString &owner);
+QString ownerMayHaveBeenAdded(const QString &owner);
+QString unfinishedFileRemoved();
+QString unfinishedFileKept(const QString &why);
+QString placeholderKept(const QString &why);
+
 // A message followed by what went wrong, line ends made LineBreak.
 QString withDetail(const QString &message, const QString &detail);
 

@@ -1,6 +1,5 @@
 #include "createdb/DatabaseProbe.h"
 
-#include "session/DbError.h"
 #include "session/TSQLConnection.h"
 
 void setConnectionTarget(TSQLConnection &connection, const QString &host, const QString &port, const QString &path,
@@ -13,7 +12,7 @@ void setConnectionTarget(TSQLConnection &connection, const QString &host, const 
     connection.Params.setValue(QStringLiteral("Password"), password);
 }
 
-QString databaseOpenError(const QString &host, const QString &port, const QString &path, const QString &user,
+std::optional<DbError> databaseOpenError(const QString &host, const QString &port, const QString &path, const QString &user,
                           const QString &password)
 {
     TSQLConnection connection;
@@ -21,7 +20,7 @@ QString databaseOpenError(const QString &host, const QString &port, const QStrin
     try {
         connection.Open();
     } catch (const DbError &error) {
-        return error.text();
+        return error;
     }
-    return QString();
+    return std::nullopt;
 }

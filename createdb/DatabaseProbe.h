@@ -1,6 +1,9 @@
 #pragma once
 
+#include "session/DbError.h"
+
 #include <QString>
+#include <optional>
 
 class TSQLConnection;
 
@@ -8,7 +11,8 @@ class TSQLConnection;
 void setConnectionTarget(TSQLConnection &connection, const QString &host, const QString &port, const QString &path,
                          const QString &user, const QString &password);
 
-// Whether a database on a server opens for a user: empty when it did (it is
-// closed again at once), otherwise the server's reason.
-QString databaseOpenError(const QString &host, const QString &port, const QString &path, const QString &user,
+// Whether a database on a server opens for a user: nothing when it did (it
+// is closed again at once), otherwise the server's reason. The attachment has
+// the connect timeout every attachment has.
+std::optional<DbError> databaseOpenError(const QString &host, const QString &port, const QString &path, const QString &user,
                           const QString &password);

@@ -29,6 +29,14 @@ void addDpbString(std::string &dpb, char tag, const QByteArray &value)
     dpb.append(value.constData(), size_t(length));
 }
 
+void addDpbNumber(std::string &dpb, char tag, int value)
+{
+    dpb.push_back(tag);
+    dpb.push_back(char(4));
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb.push_back(char((value >> shift) & 0xff));
+}
+
 constexpr int connectTimeoutSeconds = 20;
 
 std::string connectionBlock(const QString &user, const QString &password)
@@ -40,10 +48,7 @@ std::string connectionBlock(const QString &user, const QString &password)
     addDpbString(dpb, isc_dpb_utf8_filename, "1");
     // A host that never answers is given up after this many seconds instead
     // of the client library's three minutes.
-    dpb.push_back(char(isc_dpb_connect_timeout));
-    dpb.push_back(char(4));
-    for (int shift = 0; shift < 32; shift += 8)
-        dpb.push_back(char((connectTimeoutSeconds >> shift) & 0xff));
+    addDpbNumber(dpb, isc_dpb_connect_timeout, connectTimeoutSeconds);
     return dpb;
 }
 
@@ -311,13 +316,16 @@ void TSQLConnection::RollbackFreeAndNil(TTransaction *&transaction)
 
 void TSQLConnection::CreateDatabase(const QString &address, const QString &user, const QString &password)
 {
-    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET UTF8")
-                            .arg(sqlQuoted(address), sqlQuoted(user), sqlQuoted(password));
-    const QByteArray text = sql.toUtf8();
+    // Through the parameter block rather than a CREATE DATABASE statement,
+    // so that it carries the connect timeout as an attachment does.
+    // As a CREATE DATABASE statement would: dialect 3 (the block's default is 1), UTF8.
+    std::string dpb = connectionBlock(user, password);
+    addDpbNumber(dpb, isc_dpb_sql_dialect, 3);
+    addDpbString(dpb, isc_dpb_set_db_charset, "UTF8");
+    const QByteArray path = address.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 3, nullptr);
+    isc_create_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.data(), 0);
     fbclient::check(status);
     isc_detach_database(status, &db);
 }

@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -36,6 +39,12 @@ QString QtFileDialogs::openFileName(QWidget *parent, const QString &caption, con
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
+QString QtFileDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 QString QtFileDialogs::existingFolder(QWidget *parent, const QString &caption)
 {
     return QFileDialog::getExistingDirectory(parent, caption);
@@ -51,27 +60,110 @@ QString QtClipboard::text() const
     return QGuiApplication::clipboard()->text();
 }
 
-ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QStringList &arguments, int timeoutMs,
-                                               const QByteArray &input)
+namespace {
+
+void prepare(QProcess &process, const QByteArray &input)
 {
-    Result result;
-    QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     // Nothing more to read than the input given: a tool that falls back to
     // asking on its input ends instead of waiting.
     if (input.isEmpty())
         process.setStandardInputFile(QProcess::nullDevice());
     process.setChildProcessModifier(&TerminationSignals::unblockInChild);
+}
+
+void give(QProcess &process, const QByteArray &input)
+{
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+}
+
+class QtProcessRun : public ProcessRun {
+public:
+    QtProcessRun(const QString &program, const QStringList &arguments, int timeoutMs, const QByteArray &input,
+                 const std::function<void(qint64)> &running)
+    {
+        prepare(m_process, input);
+        connect(&m_process, &QProcess::started, this, [this, running] { running(m_process.processId()); });
+        connect(&m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            ProcessLauncher::Result result;
+            result.started = result.finished = true;
+            if (status == QProcess::NormalExit)
+                result.exitCode = code;
+            result.output = QString::fromLocal8Bit(m_process.readAll());
+            endWith(result);
+        });
+        connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            ProcessLauncher::Result result;
+            result.output = m_process.errorString();
+            endWith(result);
+        });
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { kill(false); });
+        m_deadline.start(timeoutMs);
+        m_process.start(program, arguments);
+        give(m_process, input);
+    }
+    ~QtProcessRun() override
+    {
+        if (running())
+            kill(true);
+    }
+    void stop() override
+    {
+        if (running())
+            kill(true);
+    }
+
+private:
+    void endWith(const ProcessLauncher::Result &result)
+    {
+        m_deadline.stop();
+        m_process.disconnect(this);
+        end(result);
+    }
+    void kill(bool asked)
+    {
+        ProcessLauncher::Result result;
+        result.started = true;
+        result.stopped = asked;
+        m_process.disconnect(this);
+        m_process.kill();
+        m_process.waitForFinished(1000);
+        result.output = QString::fromLocal8Bit(m_process.readAll());
+        endWith(result);
+    }
+
+    QProcess m_process;
+    QTimer m_deadline;
+};
+
+}
+
+void ProcessRun::end(const ProcessLauncher::Result &result)
+{
+    m_result = result;
+    m_running = false;
+    emit finished();
+}
+
+ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QStringList &arguments, int timeoutMs,
+                                               const QByteArray &input)
+{
+    Result result;
+    QProcess process;
+    prepare(process, input);
     process.start(program, arguments);
     result.started = process.waitForStarted(timeoutMs);
     if (!result.started) {
         result.output = process.errorString();
         return result;
     }
-    if (!input.isEmpty()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
+    give(process, input);
     running(process.processId(), program, arguments);
     result.finished = process.waitForFinished(timeoutMs);
     if (!result.finished) {
@@ -82,6 +174,13 @@ ProcessLauncher::Result QtProcessLauncher::run(const QString &program, const QSt
     if (result.finished && process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;
+}
+
+std::unique_ptr<ProcessRun> QtProcessLauncher::start(const QString &program, const QStringList &arguments,
+                                                     int timeoutMs, const QByteArray &input)
+{
+    return std::make_unique<QtProcessRun>(program, arguments, timeoutMs, input,
+                                          [this, program, arguments](qint64 pid) { running(pid, program, arguments); });
 }
 
 bool QtProcessLauncher::startDetached(const QString &program, const QStringList &arguments)

@@ -12,6 +12,7 @@
 #include "createdb/PrivateFile.h"
 #include "createdb/ScratchDatabase.h"
 #include "createdb/ui/ToolRun.h"
+#include "createdb/ui/WaitBeside.h"
 #include "session/DbError.h"
 
 #include <QFile>
@@ -19,9 +20,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <optional>
 
 using namespace CreateDbMessages;
+using Step = DatabaseCreation::Step;
+using Outcome = DatabaseCreation::Outcome;
 
 namespace {
 
@@ -65,6 +67,7 @@ TFrmCreateDB::TFrmCreateDB(AppContext &context, Screens &screens)
     TxtPgSize = make<TEdit>(QStringLiteral("TxtPgSize"));
     LblAdminPW = makeLabel(QStringLiteral("LblAdminPW"), QStringLiteral("Administration Password (SYSDBA)"));
     TxtAdminPW = make<TEdit>(QStringLiteral("TxtAdminPW"));
+    TxtAdminPW->setMasked();
     RdoLocRem = make<TRadioGroup>(QStringLiteral("RdoLocRem"), QStringLiteral("Choose an option"),
                                   QStringList{LocalOption, RemoteOption});
     RdoLocRem->setItemIndex(0);
@@ -73,6 +76,9 @@ TFrmCreateDB::TFrmCreateDB(AppContext &context, Screens &screens)
     MmoSQL->setEnabled(false); // display only
     CmdCpyClip = makeButton(QStringLiteral("CmdCpyClip"), QStringLiteral("Copy Probosed Command Line to Clipboard"));
     CmdCreate = makeButton(QStringLiteral("CmdCreate"), QStringLiteral("Create Firebird Database"));
+    LblRunning = makeLabel(QStringLiteral("LblRunning"), QString());
+    CmdStop = makeButton(QStringLiteral("CmdStop"), QStringLiteral("Stop"));
+    CmdStop->setEnabled(false);
     for (QWidget *control : {static_cast<QWidget *>(TxtOwner), static_cast<QWidget *>(TxtDBName),
                              static_cast<QWidget *>(TxtHost), static_cast<QWidget *>(TxtPort),
                              static_cast<QWidget *>(TxtAdminPW), static_cast<QWidget *>(CmdCreate)})
@@ -99,24 +105,30 @@ TFrmCreateDB::TFrmCreateDB(AppContext &context, Screens &screens)
     grid->addWidget(LblSQL, row++, 0, 1, 4);
     grid->addWidget(MmoSQL, row++, 0, 1, 4);
     grid->addWidget(CmdCpyClip, row, 0, 1, 2, Qt::AlignLeft);
-    grid->addWidget(CmdCreate, row, 2, 1, 2, Qt::AlignRight);
-    grid->setRowStretch(row - 1, 1);
-    resize(620, 520);
+    grid->addWidget(CmdCreate, row++, 2, 1, 2, Qt::AlignRight);
+    grid->addWidget(LblRunning, row, 0, 1, 3);
+    grid->addWidget(CmdStop, row, 3, Qt::AlignRight);
+    grid->setRowStretch(row - 2, 1);
+    resize(620, 550);
 
     on(RdoCreateDB, &TRadioGroup::Change, [this] { RdoCreateDBClick(); });
     on(RdoLocRem, &TRadioGroup::Change, [this] { RdoLocRemClick(); });
-    for (TEdit *edit : {TxtDBName, TxtOwner, TxtPgSize, TxtPWD, TxtAdminPW})
-        on(edit, &TEdit::Change, [this] { composeFromEdits(); });
-    for (TEdit *edit : {TxtHost, TxtPort}) {
-        on(edit, &TEdit::Change, [this] {
-            if (remote())
-                composeFromEdits();
-        });
-    }
+    on(TxtDBName, &TEdit::Change, [this] { TxtDBNameChange(); });
+    on(TxtOwner, &TEdit::Change, [this] { TxtOwnerChange(); });
+    on(TxtPgSize, &TEdit::Change, [this] { TxtPgSizeChange(); });
+    on(TxtPWD, &TEdit::Change, [this] { TxtPWDChange(); });
+    on(TxtAdminPW, &TEdit::Change, [this] { TxtPWDChange(); });
+    on(TxtHost, &TEdit::Change, [this] { TxtHostChange(); });
+    on(TxtPort, &TEdit::Change, [this] { TxtPortChange(); });
     on(CmdDBBrowse, &QPushButton::clicked, [this] { CmdDBBrowseClick(); });
     on(CmdCpyClip, &QPushButton::clicked, [this] { CmdCpyClipClick(); });
     on(CmdCreate, &QPushButton::clicked, [this] { CmdCreateClick(); });
+    on(CmdStop, &QPushButton::clicked, [this] { CmdStopClick(); });
+    m_tick.setInterval(250);
+    connect(&m_tick, &QTimer::timeout, this, [this] { showElapsed(); });
 }
+
+TFrmCreateDB::~TFrmCreateDB() = default;
 
 bool TFrmCreateDB::namedOwner() const
 {
@@ -132,6 +144,13 @@ void TFrmCreateDB::composeFromEdits()
 {
     ComposeCreateDB(TxtOwner->text(), TxtPWD->text(), TxtDBName->text());
 }
+
+void TFrmCreateDB::TxtDBNameChange() { composeFromEdits(); }
+void TFrmCreateDB::TxtOwnerChange() { composeFromEdits(); }
+void TFrmCreateDB::TxtPgSizeChange() { composeFromEdits(); }
+void TFrmCreateDB::TxtPWDChange() { composeFromEdits(); }
+void TFrmCreateDB::TxtHostChange() { if (remote()) composeFromEdits(); }
+void TFrmCreateDB::TxtPortChange() { if (remote()) composeFromEdits(); }
 
 void TFrmCreateDB::ComposeCreateDB(const QString &Owner, const QString &Password, const QString &DBPath)
 {
@@ -180,10 +199,11 @@ void TFrmCreateDB::FormShow()
     TxtPort->setEnabled(false);
     TxtAdminPW->setText(session().SysdbaPassword);
     TxtAdminPW->setEnabled(false);
+    bool toolsKnown = true;
     try {
         IsqlLocationFile().readFolder();
     } catch (const IsqlLocationError &) {
-        askForToolsFolder();
+        toolsKnown = askForToolsFolder();
     }
     TxtOwner->setText(QString());
     TxtOwner->setEnabled(false);
@@ -191,18 +211,22 @@ void TFrmCreateDB::FormShow()
     TxtDBName->setEnabled(false);
     RdoCreateDB->setItemIndex(-1);
     CmdCreate->setEnabled(false);
+    // Nothing can be created without the tools. Queued: a modal screen
+    // closed while it is being shown would go on waiting, hidden.
+    if (!toolsKnown)
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
-void TFrmCreateDB::askForToolsFolder()
+bool TFrmCreateDB::askForToolsFolder()
 {
     messages().showMessage(isqlNotFound());
-    Screen &location = *m_screens.byName(QStringLiteral("TFrmisqlLocation"));
-    context().shower->showModal(location);
-    while (session().IsqlFolder.isEmpty()) {
+    context().shower->showModal(*m_screens.byName(QStringLiteral("TFrmisqlLocation")));
+    if (session().IsqlFolder.isEmpty()) {
         messages().showMessage(mustSelectIsql());
-        context().shower->showModal(location);
+        return false;
     }
     IsqlLocationFile().writeFolder(session().IsqlFolder);
+    return true;
 }
 
 void TFrmCreateDB::FormClose()
@@ -211,9 +235,17 @@ void TFrmCreateDB::FormClose()
     TxtAdminPW->setText(QString());
 }
 
+void TFrmCreateDB::reject()
+{
+    if (creating())
+        CmdStopClick();
+    else
+        Screen::reject();
+}
+
 void TFrmCreateDB::CmdDBBrowseClick()
 {
-    const QString chosen = context().files->openFileName(this, LblDBName->text(), DialogFilter);
+    const QString chosen = context().files->saveFileName(this, LblDBName->text(), DialogFilter);
     if (!chosen.isEmpty())
         m_dialogFileName = chosen;
     TxtDBName->setText(m_dialogFileName);
@@ -235,134 +267,206 @@ void TFrmCreateDB::CmdCreateClick()
 
     const FirebirdTools tools(IsqlLocationFile().readFolder());
     PrivateFile::write(ScriptFile, createDbScriptText(MmoSQL->Text()).toLocal8Bit());
+    create(tools, request(tools));
+}
 
-    const QString path = TxtDBName->text();
-    const QString name = databaseFileName(path);
-    if (remote())
-        createRemote(tools, path, name);
+void TFrmCreateDB::CmdStopClick()
+{
+    if (!m_creation)
+        return;
+    m_creation->stop();
+    CmdStop->setEnabled(false);
+    if (m_tool)
+        m_tool->stop();
+}
+
+CreationRequest TFrmCreateDB::request(const FirebirdTools &tools) const
+{
+    CreationRequest request;
+    request.namedOwner = namedOwner();
+    request.remote = remote();
+    request.owner = TxtOwner->text();
+    request.ownerPassword = TxtPWD->text();
+    request.path = TxtDBName->text();
+    request.host = TxtHost->text();
+    request.port = TxtPort->text();
+    request.adminPassword = TxtAdminPW->text();
+    request.toolsFolder = tools.folder();
+    request.hasIsql = !tools.isql().isEmpty();
+    request.hasGsec = !tools.gsec().isEmpty();
+    return request;
+}
+
+void TFrmCreateDB::create(const FirebirdTools &tools, const CreationRequest &request)
+{
+    DatabaseCreation creation(request);
+    m_creation = &creation;
+    lockInputs(true);
+    try {
+        while (creation.next() != Step::Done)
+            creation.done(perform(creation.next(), tools, request));
+    } catch (...) {
+        m_placeholder.reset();
+        m_creation = nullptr;
+        lockInputs(false);
+        throw;
+    }
+    m_creation = nullptr;
+    lockInputs(false);
+    messages().showMessage(creation.report());
+    if (creation.wantsAdminPassword())
+        TxtAdminPW->setFocus();
+}
+
+namespace {
+
+Outcome outcomeOf(const ToolRun &run)
+{
+    Outcome outcome;
+    outcome.failure = run.failure();
+    outcome.cutShort = run.cutShort();
+    return outcome;
+}
+
+}
+
+Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const CreationRequest &request)
+{
+    const QString securityDatabase = request.remote ? securityDatabaseAddress(request.host, request.port) : QString();
+    const QString administrator = QStringLiteral("SYSDBA");
+    Outcome outcome;
+    switch (step) {
+    case Step::CheckNoFile:
+    case Step::CheckFileMade:
+        outcome.found = QFileInfo::exists(request.path);
+        break;
+    case Step::TakeAdminPassword:
+        session().SysdbaPassword = request.adminPassword;
+        break;
+    case Step::CheckFileCanBeMade:
+        outcome.failure = fileCreationError(request.path);
+        break;
+    case Step::CheckNoDatabase: {
+        std::optional<DbError> error;
+        const QString password = m_creation->administratorPassword();
+        outcome = onServer([&] { error = databaseOpenError(request.host, request.port, request.path, administrator, password); });
+        // The administrator opens any database of the server: one that opens is there.
+        outcome.found = outcome.failure.isEmpty() && !error;
+        if (error)
+            outcome.failure = error->text();
+        break;
+    }
+    case Step::MakePlaceholder: {
+        const QString password = m_creation->administratorPassword();
+        outcome = onServer([&] {
+            m_placeholder = std::make_unique<ScratchDatabase>(request.host, request.port, request.path, password);
+        });
+        break;
+    }
+    case Step::ListOwner: {
+        // The administrator's password reaches gsec in a file of its own, removed with it.
+        const PasswordFile passwordFile(request.adminPassword);
+        const ToolRun listed = runTool(tools.gsec(), gsecDisplayArguments(passwordFile.path(), securityDatabase, request.owner));
+        outcome = outcomeOf(listed);
+        outcome.found = listed.succeeded() && gsecListsUser(listed.output(), request.owner);
+        break;
+    }
+    case Step::AddOwner: {
+        const PasswordFile passwordFile(request.adminPassword);
+        // The owner's password goes to gsec's input, out of the process list.
+        outcome = outcomeOf(runTool(tools.gsec(), gsecSessionArguments(passwordFile.path(), securityDatabase),
+                                    gsecAddCommands(request.owner, request.ownerPassword)));
+        break;
+    }
+    case Step::GrantCreate:
+        outcome = onServer([&] { m_placeholder->execute(grantCreateDatabaseStatement(request.owner)); });
+        break;
+    case Step::DropPlaceholder:
+        outcome = onServer([&] { m_placeholder->drop(); });
+        m_placeholder.reset();
+        break;
+    case Step::RunIsql:
+        outcome = outcomeOf(runTool(tools.isql(), {QStringLiteral("-i"), ScriptFile}));
+        break;
+    case Step::RemoveFile: {
+        QFile file(request.path);
+        if (!file.remove())
+            outcome.failure = file.errorString();
+        break;
+    }
+    case Step::CheckOwnerOpens: {
+        std::optional<DbError> error;
+        outcome = onServer([&] {
+            error = databaseOpenError(request.host, request.port, request.path, request.owner, request.ownerPassword);
+        });
+        if (error)
+            outcome.failure = error->text();
+        break;
+    }
+    case Step::Done:
+        break;
+    }
+    return outcome;
+}
+
+ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &arguments, const QByteArray &input)
+{
+    const std::unique_ptr<ProcessRun> run = context().processes->start(program, arguments, ToolRun::TimeoutMs, input);
+    m_tool = run.get();
+    showRunning(QStringLiteral("Running ") + QFileInfo(program).fileName());
+    const bool waited = WaitBeside::forRun(*run);
+    m_tool = nullptr;
+    showRunning(QString());
+    if (!waited)
+        m_creation->stop(); // the program is ending
+    return ToolRun(program, run->result(), !input.isEmpty());
+}
+
+Outcome TFrmCreateDB::onServer(const std::function<void()> &work)
+{
+    showRunning(QStringLiteral("Waiting for the server at ") + TxtHost->text());
+    Outcome outcome;
+    try {
+        if (!WaitBeside::forWork(work))
+            m_creation->stop(); // the program is ending
+    } catch (const DbError &error) {
+        outcome.failure = error.text();
+    }
+    showRunning(QString());
+    return outcome;
+}
+
+void TFrmCreateDB::showRunning(const QString &what)
+{
+    m_running = what;
+    m_runningFor.start();
+    if (what.isEmpty())
+        m_tick.stop();
     else
-        createLocal(tools, path, name);
+        m_tick.start();
+    showElapsed();
 }
 
-bool TFrmCreateDB::takeAdminPassword()
+void TFrmCreateDB::showElapsed()
 {
-    session().SysdbaPassword = TxtAdminPW->text();
-    if (!session().SysdbaPassword.isEmpty())
-        return true;
-    messages().showMessage(adminPasswordRequired());
-    TxtAdminPW->setFocus();
-    return false;
+    LblRunning->setText(m_running.isEmpty() ? QString()
+                                            : m_running + QStringLiteral("\u2026 %1 s").arg(m_runningFor.elapsed() / 1000));
 }
 
-QString TFrmCreateDB::missingTools(const FirebirdTools &tools) const
+void TFrmCreateDB::lockInputs(bool locked)
 {
-    if (tools.isql().isEmpty())
-        return QStringLiteral("There is no isql-fb or isql program in %1.").arg(tools.folder());
-    if (namedOwner() && tools.gsec().isEmpty())
-        return QStringLiteral("There is no gsec program in %1.").arg(tools.folder());
-    return QString();
-}
-
-QString TFrmCreateDB::ownerRefusedByGsec() const
-{
-    if (!namedOwner() || (gsecTakesAsOneWord(TxtOwner->text()) && gsecTakesAsOneWord(TxtPWD->text())))
-        return QString();
-    return QStringLiteral("gsec cannot take an owner's name or password with a blank inside.");
-}
-
-void TFrmCreateDB::createLocal(const FirebirdTools &tools, const QString &path, const QString &name)
-{
-    if (QFileInfo::exists(path)) {
-        messages().showMessage(alreadyExists(name));
-        return;
-    }
-    if (namedOwner() && !takeAdminPassword())
-        return;
-    QString failure = missingTools(tools);
-    if (failure.isEmpty())
-        failure = ownerRefusedByGsec();
-    if (failure.isEmpty())
-        failure = fileCreationError(path);
-    if (failure.isEmpty() && namedOwner())
-        failure = addOwner(tools, QString());
-    if (failure.isEmpty())
-        failure = runIsql(tools);
-    if (failure.isEmpty() && QFileInfo::exists(path))
-        messages().showMessage(created(name));
-    else
-        messages().showMessage(withDetail(notCreated(name), failure));
-}
-
-void TFrmCreateDB::createRemote(const FirebirdTools &tools, const QString &path, const QString &name)
-{
-    const QString host = TxtHost->text();
-    const QString port = TxtPort->text();
-    if (host.isEmpty()) {
-        messages().showMessage(hostRequired());
-        return;
-    }
-    if (namedOwner() && !takeAdminPassword())
-        return;
-    QString refused = missingTools(tools);
-    if (refused.isEmpty())
-        refused = ownerRefusedByGsec();
-    if (!refused.isEmpty()) {
-        messages().showMessage(withDetail(notCreated(name), refused));
-        return;
-    }
-    // The administrator opens any database of the server: one that opens is there.
-    const QString adminPassword = namedOwner() ? session().SysdbaPassword : TxtPWD->text();
-    if (databaseOpenError(host, port, path, QStringLiteral("SYSDBA"), adminPassword).isEmpty()) {
-        messages().showMessage(alreadyExists(name));
-        return;
-    }
-
-    if (namedOwner()) {
-        try {
-            ScratchDatabase scratch(host, port, path, adminPassword);
-            if (const QString failure = addOwner(tools, securityDatabaseAddress(host, port)); !failure.isEmpty()) {
-                messages().showMessage(withDetail(notCreated(name), failure));
-                return;
-            }
-            scratch.execute(grantCreateDatabaseStatement(TxtOwner->text()));
-            scratch.drop();
-        } catch (const DbError &error) {
-            messages().showMessage(withDetail(notCreated(name), error.text()));
-            return;
+    if (locked) {
+        m_lockedInputs.clear();
+        for (QWidget *input : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (input == CmdStop || input == LblRunning)
+                continue;
+            m_lockedInputs.append({input, input->isEnabled()});
+            input->setEnabled(false);
         }
+    } else {
+        for (const auto &[input, enabled] : std::as_const(m_lockedInputs))
+            input->setEnabled(enabled);
+        m_lockedInputs.clear();
     }
-
-    bool timedOut = false;
-    if (const QString failure = runIsql(tools, &timedOut); !failure.isEmpty()) {
-        // Stopped while the server worked: it may still have made the database.
-        messages().showMessage(withDetail(timedOut ? mayNotHaveBeenCreated(name) : notCreated(name), failure));
-        return;
-    }
-    const QString why = databaseOpenError(host, port, path, TxtOwner->text(), TxtPWD->text());
-    messages().showMessage(why.isEmpty() ? created(name) : withDetail(mayNotHaveBeenCreated(name), why));
-}
-
-QString TFrmCreateDB::addOwner(const FirebirdTools &tools, const QString &securityDatabase)
-{
-    const PasswordFile passwordFile(session().SysdbaPassword);
-    const QString owner = TxtOwner->text();
-    // An owner known there already keeps its password; adding it again would fail.
-    const ToolRun shown(*context().processes, tools.gsec(),
-                        gsecDisplayArguments(passwordFile.path(), securityDatabase, owner));
-    if (!shown.succeeded())
-        return shown.failure();
-    if (gsecListsUser(shown.output(), owner))
-        return QString();
-    // The owner's password goes to gsec's input, out of the process list.
-    const ToolRun added(*context().processes, tools.gsec(), gsecSessionArguments(passwordFile.path(), securityDatabase),
-                        gsecAddCommands(owner, TxtPWD->text()));
-    return added.failure();
-}
-
-QString TFrmCreateDB::runIsql(const FirebirdTools &tools, bool *timedOut)
-{
-    const ToolRun run(*context().processes, tools.isql(), {QStringLiteral("-i"), ScriptFile});
-    if (timedOut)
-        *timedOut = run.timedOut();
-    return run.failure();
+    CmdStop->setEnabled(locked);
 }

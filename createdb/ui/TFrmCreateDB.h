@@ -1,9 +1,18 @@
 #pragma once
 
 #include "app/ui/Screen.h"
+#include "createdb/DatabaseCreation.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 class FirebirdTools;
+class ProcessRun;
 class QLabel;
+class ScratchDatabase;
+class ToolRun;
 class QPushButton;
 class Screens;
 class TEdit;
@@ -13,11 +22,18 @@ class TRadioGroup;
 // "Create Firebird Database": composes, live, a CREATE DATABASE statement
 // (after a gsec line when a named owner is to be added) and creates the
 // database with Firebird's own tools from the folder the location file names,
-// without an open connection.
+// without an open connection. The tools run beside the window, which says
+// what runs and for how long, and whose Stop ends it.
 class TFrmCreateDB : public Screen {
     Q_OBJECT
 public:
     TFrmCreateDB(AppContext &context, Screens &screens);
+    ~TFrmCreateDB() override;
+
+    // A creation is under way; the screen's inputs wait for its end.
+    bool creating() const { return m_creation != nullptr; }
+    // While a creation runs, a close stops it instead: the screen stays to say what came of it.
+    void reject() override;
 
     TRadioGroup *RdoCreateDB;
     QLabel *LblOwner;
@@ -40,6 +56,8 @@ public:
     TMemo *MmoSQL;
     QPushButton *CmdCpyClip;
     QPushButton *CmdCreate;
+    QLabel *LblRunning;  // what runs, and for how long
+    QPushButton *CmdStop;
 
     // gsec's arguments as composed for a named owner; keeps its last value otherwise.
     QString GsecArguments;
@@ -54,30 +72,47 @@ protected:
 
 private:
     void ComposeCreateDB(const QString &Owner, const QString &Password, const QString &DBPath);
+    // What every change handler does: composes from the edits' current texts.
     void composeFromEdits();
+    void TxtDBNameChange();
+    void TxtOwnerChange();
+    void TxtPgSizeChange();
+    void TxtPWDChange();
+    void TxtHostChange();
+    void TxtPortChange();
     void RdoCreateDBClick();
     void RdoLocRemClick();
     void CmdDBBrowseClick();
     void CmdCpyClipClick();
     void CmdCreateClick();
+    void CmdStopClick();
 
     bool namedOwner() const;
     bool remote() const;
-    void askForToolsFolder();
-    // Takes the administration password into the session; false (after saying so) when there is none.
-    bool takeAdminPassword();
-    // Why the tools this creation needs are not all in the folder; empty when they are.
-    QString missingTools(const FirebirdTools &tools) const;
-    // Why gsec cannot be told the named owner as typed; empty when it can.
-    QString ownerRefusedByGsec() const;
-    void createLocal(const FirebirdTools &tools, const QString &path, const QString &name);
-    void createRemote(const FirebirdTools &tools, const QString &path, const QString &name);
-    // Adds the owner to the security database given (empty: this machine's)
-    // unless it is there already; what went wrong, or empty.
-    QString addOwner(const FirebirdTools &tools, const QString &securityDatabase);
-    QString runIsql(const FirebirdTools &tools, bool *timedOut = nullptr);
+    // False, after saying so, when the question was left without a folder.
+    bool askForToolsFolder();
+    CreationRequest request(const FirebirdTools &tools) const;
+    void create(const FirebirdTools &tools, const CreationRequest &request);
+    DatabaseCreation::Outcome perform(DatabaseCreation::Step step, const FirebirdTools &tools,
+                                      const CreationRequest &request);
+    // Runs the tool beside the window until it ends, the deadline passes or Stop is pressed.
+    ToolRun runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {});
+    // Work on the server, in a thread of its own; a DbError it throws is its failure.
+    DatabaseCreation::Outcome onServer(const std::function<void()> &work);
+    void showRunning(const QString &what);
+    void showElapsed();
+    // The inputs off while a creation runs, and back as they were after it.
+    void lockInputs(bool locked);
 
     Screens &m_screens;
     // What the file dialog last gave in this run; a cancel leaves it as it was.
     QString m_dialogFileName;
+
+    DatabaseCreation *m_creation = nullptr;
+    ProcessRun *m_tool = nullptr;           // the tool running now
+    std::unique_ptr<ScratchDatabase> m_placeholder;
+    QString m_running;                      // what runs now
+    QElapsedTimer m_runningFor;
+    QTimer m_tick;
+    QList<QPair<QWidget *, bool>> m_lockedInputs;
 };

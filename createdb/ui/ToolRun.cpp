@@ -15,10 +15,8 @@ bool chatter(const QString &line)
 
 }
 
-ToolRun::ToolRun(ProcessLauncher &launcher, const QString &program, const QStringList &arguments,
-                 const QByteArray &input)
-    : m_name(QFileInfo(program).fileName()), m_readsCommands(!input.isEmpty()),
-      m_result(launcher.run(program, arguments, TimeoutMs, input))
+ToolRun::ToolRun(const QString &program, const ProcessLauncher::Result &result, bool readsCommands)
+    : m_name(QFileInfo(program).fileName()), m_readsCommands(readsCommands), m_result(result)
 {
 }
 
@@ -46,7 +44,9 @@ QString ToolRun::failure() const
         return QString();
     if (!m_result.started)
         return m_name + QStringLiteral(" could not be started: ") + m_result.output;
-    if (timedOut())
+    if (m_result.stopped)
+        return m_name + QStringLiteral(" was stopped.");
+    if (cutShort())
         return m_name + QStringLiteral(" did not finish within %1 seconds and was stopped.").arg(TimeoutMs / 1000);
     const QStringList words = said();
     QString how = QStringLiteral(" failed");

@@ -2,22 +2,22 @@
 
 #include "app/ui/Seams.h"
 
-// One run of a Firebird tool, waited for within a bound and judged by how it
-// ended: its exit status, and its own words when it failed.
+// How a run of a Firebird tool ended, judged by its exit status, and its
+// own words when it failed.
 class ToolRun {
 public:
+    // Each tool is given this long before it is killed.
     static constexpr int TimeoutMs = 60000;
 
-    // input: commands for the tool to read. A tool reading its commands goes
-    // on after one fails and still ends with status 0, so such a run succeeds
-    // only when the tool says nothing besides its prompts and notices.
-    ToolRun(ProcessLauncher &launcher, const QString &program, const QStringList &arguments,
-            const QByteArray &input = {});
+    // readsCommands: the tool was given commands on its input. Such a tool
+    // goes on after one fails and still ends with status 0, so its run
+    // succeeds only when it says nothing besides its prompts and notices.
+    ToolRun(const QString &program, const ProcessLauncher::Result &result, bool readsCommands);
 
-    // Ended by itself with exit status 0 (and, given input, said nothing that counts).
+    // Ended by itself with exit status 0 (and, reading commands, said nothing that counts).
     bool succeeded() const;
-    // Still running at the bound, so stopped: what it did is not known.
-    bool timedOut() const { return m_result.started && !m_result.finished; }
+    // Killed at the deadline or on request: what it did is not known.
+    bool cutShort() const { return m_result.started && !m_result.finished; }
     QString output() const { return m_result.output; }
     // What went wrong, for the user; empty when it succeeded.
     QString failure() const;

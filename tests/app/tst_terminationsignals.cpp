@@ -1,12 +1,22 @@
+#include "app/IsqlLocationFile.h"
 #include "app/TerminationSignals.h"
+#include "app/ui/Screens.h"
 #include "app/ui/Seams.h"
+#include "app/ui/TEdit.h"
+#include "app/ui/TRadioGroup.h"
+#include "createdb/ui/TFrmCreateDB.h"
 #include "session/DbError.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
+#include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/UiDriver.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
@@ -69,6 +79,46 @@ int runChild(int argc, char **argv)
         connection.RollbackFreeAndNil(transaction);
     }
     return endSignals.finish(code);
+}
+
+// As the program runs: the Create Database screen, in the working folder
+// given, asked to create a database with a named owner; its tools are the
+// test's and wait once begun. Says what the screen reported as it ends.
+int runCreateChild(int argc, char **argv)
+{
+    TerminationSignals endSignals;
+    QApplication app(argc, argv);
+    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    qputenv("TMPDIR", argv[3]);
+    int code = 0;
+    {
+        TestContext context;
+        QtProcessLauncher tools;
+        context.processes = &tools;
+        Screens screens(context);
+        auto &screen = screens.get<TFrmCreateDB>();
+        screen.show();
+        ui::clickRadio(screen.findChild<TRadioGroup *>("RdoCreateDB"), 1);
+        ui::type(screen.findChild<TEdit *>("TxtOwner"), "BOB");
+        ui::type(screen.findChild<TEdit *>("TxtAdminPW"), "adm");
+        ui::type(screen.findChild<TEdit *>("TxtPWD"), "pw");
+        ui::type(screen.findChild<TEdit *>("TxtDBName"), QDir::current().filePath("x.fdb"));
+        QTimer::singleShot(0, &screen, [&] { ui::click(screen.findChild<QPushButton *>("CmdCreate")); });
+        code = app.exec();
+        for (const QString &message : std::as_const(context.sink.messages))
+            say(qPrintable("said: " + message));
+    }
+    return endSignals.finish(code);
+}
+
+// Whether the process runs (an ended one not yet waited for does not).
+bool runs(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 struct Child {
@@ -235,6 +285,53 @@ private slots:
             QVERIFY2(!(blocked & (quint64(1) << (signal - 1))), qPrintable(QString("signal %1 blocked").arg(signal)));
     }
 
+    // A signal while a database is being created: the tool is ended, the
+    // file holding the administration password removed, and the program
+    // ends at once.
+    void signalDuringACreation_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void signalDuringACreation()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir work;
+        QTemporaryDir temp; // the child's temporary folder
+        const QString tools = work.filePath("tools");
+        QVERIFY(QDir().mkpath(tools));
+        testfiles::writeAll(tools + "/gsec", "#!/bin/sh\necho $$ > " + QFile::encodeName(work.filePath("gsec.pid"))
+                                                 + "\nexec sleep 30\n");
+        testfiles::writeAll(tools + "/isql-fb", "#!/bin/sh\n");
+        for (const char *tool : {"/gsec", "/isql-fb"})
+            QVERIFY(QFile::setPermissions(tools + tool, QFile::ReadOwner | QFile::ExeOwner));
+        testfiles::writeAll(work.filePath(IsqlLocationFile::FileName), QFile::encodeName(tools) + "/\r\n");
+
+        Child child;
+        QVERIFY(child.start({"--create", work.path(), temp.path()}));
+        QElapsedTimer timer;
+        timer.start();
+        qint64 gsec = 0;
+        while (gsec <= 0 && timer.elapsed() < 20000) {
+            QThread::msleep(20);
+            gsec = testfiles::readAll(work.filePath("gsec.pid")).trimmed().toLongLong();
+        }
+        QVERIFY2(gsec > 0, "gsec never ran");
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Files).size(), 1); // gsec's password file
+
+        ::kill(child.pid, signal);
+        const int status = child.waitExit(3000);
+        QVERIFY2(status != -1, "the program was still running 3 seconds after the signal");
+        const bool bySignal = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+        const bool normally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        QVERIFY2(bySignal || normally, qPrintable(QString("wait status %1").arg(status)));
+        QVERIFY2(!runs(gsec), "gsec still runs");
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY2(child.output.contains("said: Database x.fdb was not created: the creation was stopped."),
+                 child.output.constData());
+    }
+
     void aMissingProgramIsNotStarted()
     {
         QtProcessLauncher launcher;
@@ -247,6 +344,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
         return runChild(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--create") == 0)
+        return runCreateChild(argc, argv);
     QCoreApplication app(argc, argv);
     TerminationSignalsTest test;
     return QTest::qExec(&test, argc, argv);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -274,7 +275,11 @@ private slots:
         QVERIFY(edit("TxtPWD")->isEnabled() && edit("TxtPgSize")->isEnabled());
         QVERIFY(!createEnabled());
         QVERIFY(!ui::find<TMemo>(m_screen, "MmoSQL")->isEnabled());
-        QCOMPARE(edit("TxtAdminPW")->echoMode(), QLineEdit::Normal); // shown in clear
+        QCOMPARE(edit("TxtAdminPW")->echoMode(), QLineEdit::Password);
+        QCOMPARE(edit("TxtPWD")->echoMode(), QLineEdit::Normal); // the owner's, shown in the memo as well
+        QCOMPARE(ui::find<QPushButton>(m_screen, "CmdStop")->text(), QString("Stop"));
+        QVERIFY(!ui::find<QPushButton>(m_screen, "CmdStop")->isEnabled());
+        QCOMPARE(ui::find<QLabel>(m_screen, "LblRunning")->text(), QString());
     }
 
     void createNeedsOwnerPathAndPassword_data()
@@ -387,6 +392,7 @@ private slots:
         ui::click(ui::find<QPushButton>(m_screen, "CmdDBBrowse"));
         QCOMPARE(edit("TxtDBName")->text(), QString("/data/new.FBD"));
         QCOMPARE(m_context->dialogs.lastFilter, QString("Firebird Database (*.FBD);;All Files (*.*)"));
+        QCOMPARE(m_context->dialogs.lastKind, QString("save")); // a new file's name is taken
         ui::type(edit("TxtDBName"), "/typed.fdb");
         m_context->dialogs.nextFile.clear(); // cancelled: the earlier choice
         ui::click(ui::find<QPushButton>(m_screen, "CmdDBBrowse"));
@@ -455,11 +461,13 @@ private slots:
         QTest::addColumn<QString>("known");       // IsqlFolder before
         QTest::addColumn<QStringList>("answers"); // the file dialog per showing of the location screen; "<close>": none
         QTest::addColumn<int>("mustSelect");      // how often "Must select the ISQL.EXE file!!"
-        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QByteArray>("after");    // "<none>": still absent, and the screen closes
         QTest::newRow("missing, picked at once") << QByteArray("<none>") << "" << QStringList{"/usr/bin/isql-fb"} << 0
                                                  << QByteArray("/usr/bin/\r\n");
-        QTest::newRow("missing, two cancels first") << QByteArray("<none>") << "" << QStringList{"", "", "/opt/fb/isql"}
-                                                    << 2 << QByteArray("/opt/fb/\r\n");
+        QTest::newRow("missing, cancelled: the screen closes") << QByteArray("<none>") << "" << QStringList{""} << 1
+                                                               << QByteArray("<none>");
+        QTest::newRow("missing, closed unanswered: the screen closes")
+            << QByteArray("<none>") << "" << QStringList{"<close>"} << 1 << QByteArray("<none>");
         QTest::newRow("empty file") << QByteArray("") << "" << QStringList{"/usr/bin/isql-fb"} << 0
                                     << QByteArray("/usr/bin/\r\n");
         QTest::newRow("missing, folder known, closed") << QByteArray("<none>") << "/usr/bin/" << QStringList{"<close>"} << 0
@@ -491,9 +499,17 @@ private slots:
         for (int i = 0; i < mustSelect; ++i)
             expected << "Must select the ISQL.EXE file!!";
         QCOMPARE(m_context->sink.messages, expected);
-        QCOMPARE(int(m_context->screens.shown.size()), mustSelect + 1);
+        QCOMPARE(int(m_context->screens.shown.size()), 1);
         QCOMPARE(m_context->screens.shown[0].name, QString("TFrmisqlLocation"));
+        if (after == "<none>") {
+            // Nothing can be made without the tools: asked once, then closed.
+            QTRY_VERIFY(!m_screen->isVisible());
+            QVERIFY(!QFile::exists(IsqlLocationFile::FileName));
+            return;
+        }
         QCOMPARE(readAll(IsqlLocationFile::FileName), after);
+        QTest::qWait(20);
+        QVERIFY(m_screen->isVisible());
 
         // Known from now on: the next showing asks nothing.
         m_context->sink.clear();
@@ -686,11 +702,16 @@ private slots:
         if (namedOwner)
             QVERIFY(!script.contains(("-password " + adminPassword).toUtf8()));
 
-        // A second database for the same owner: the owner is there already.
+        // A second database for the same owner: the owner is there already,
+        // and a password typed now does not become theirs.
         m_context->sink.clear();
         ui::type(edit("TxtDBName"), work("second.fdb"));
         create();
-        QCOMPARE(m_context->sink.messages, QStringList{"Database second.fdb successfully created!"});
+        QCOMPARE(m_context->sink.messages,
+                 QStringList{namedOwner ? "Database second.fdb was created.\r\nowner " + owner.toLower()
+                                              + " already exists: its password was not changed"
+                                        : "Database second.fdb successfully created!"});
+        QCOMPARE(ownerOf(host, remote ? serverPort() : "", work("second.fdb"), adminPassword), owner);
     }
 
     void remoteOwnerOpensThroughOpenConnection()
@@ -748,6 +769,82 @@ private slots:
         create();
         QCOMPARE(m_context->sink.messages, QStringList{"Database test.fdb already exists!"});
         QVERIFY(scripted().calls.empty());
+    }
+
+    // Tools that begin their work and then wait: the window goes on while
+    // they run, says what runs and for how long, and Stop (or closing the
+    // window) ends them, leaving nothing they began behind.
+    void aRunningToolCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("namedOwner"); // gsec is the one that waits, else isql
+        QTest::addColumn<bool>("byClosing");
+        QTest::addColumn<QString>("report");
+        const QString stopped = "Database slow.fdb was not created: the creation was stopped.";
+        QTest::newRow("Stop while isql makes the file")
+            << false << false << stopped + "\r\nThe file isql had begun was removed.";
+        QTest::newRow("closing the window while isql makes the file")
+            << false << true << stopped + "\r\nThe file isql had begun was removed.";
+        QTest::newRow("Stop while gsec lists the owner") << true << false << stopped;
+    }
+    void aRunningToolCanBeStopped()
+    {
+        QFETCH(bool, namedOwner);
+        QFETCH(bool, byClosing);
+        QFETCH(QString, report);
+        const QString path = work("slow.fdb");
+        const QString tools = work("tools");
+        QVERIFY(QDir().mkpath(tools) && QDir().mkpath(work("tmp")));
+        const QByteArray begin = "#!/bin/sh\necho $$ > " + QFile::encodeName(work("tool.pid")) + "\n";
+        writeAll(tools + "/isql-fb", begin + "echo begun > " + QFile::encodeName(path) + "\nexec sleep 30\n");
+        writeAll(tools + "/gsec", begin + "exec sleep 30\n");
+        for (const char *tool : {"/isql-fb", "/gsec"})
+            QVERIFY(QFile::setPermissions(tools + tool, QFile::ReadOwner | QFile::ExeOwner));
+        IsqlLocationFile().writeFolder(tools + "/");
+        m_context->processes = &m_realTools;
+        const QByteArray tempBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(work("tmp"))); // where the password file goes
+        fill(namedOwner, false, "BOB", "pw", path, "adm");
+
+        auto *label = ui::find<QLabel>(m_screen, "LblRunning");
+        auto *stop = ui::find<QPushButton>(m_screen, "CmdStop");
+        const QString running = namedOwner ? "Running gsec\u2026 " : "Running isql-fb\u2026 ";
+        qint64 pid = 0;
+        QStringList inputs; // the screen while the line went on counting
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            pid = readAll(work("tool.pid")).trimmed().toLongLong();
+            if (pid <= 0 || (!namedOwner && !QFile::exists(path)))
+                return;
+            if (!label->text().startsWith(running) || label->text() == running + "0 s")
+                return; // until the line has counted on
+            watch.stop();
+            inputs << label->text().left(running.size()) << QString::number(::kill(pid_t(pid), 0));
+            for (const char *input : {"CmdCreate", "TxtPWD", "RdoCreateDB", "CmdDBBrowse", "CmdStop"})
+                inputs << QString("%1 %2").arg(input).arg(m_screen->findChild<QWidget *>(input)->isEnabled());
+            if (byClosing)
+                m_screen->close();
+            else
+                ui::click(stop);
+        });
+        watch.start(50);
+        QElapsedTimer timer;
+        timer.start();
+        create();
+        qputenv("TMPDIR", tempBefore);
+        QVERIFY2(timer.elapsed() < 10000, "the tool ran on");
+        QCOMPARE(inputs, QStringList({running, "0", "CmdCreate 0", "TxtPWD 0", "RdoCreateDB 0", "CmdDBBrowse 0",
+                                      "CmdStop 1"}));
+        QCOMPARE(m_context->sink.messages, QStringList{report});
+        QVERIFY(m_context->sink.errors.isEmpty());
+        QVERIFY2(::kill(pid_t(pid), 0) != 0, "the tool still runs");
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(work("tmp")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // The screen stays, as it was before the click.
+        QVERIFY(m_screen->isVisible());
+        QCOMPARE(label->text(), QString());
+        QVERIFY(!stop->isEnabled());
+        QVERIFY(createEnabled() && edit("TxtPWD")->isEnabled() && edit("TxtDBName")->isEnabled());
+        QCOMPARE(edit("TxtOwner")->isEnabled(), namedOwner);
     }
 
     // Neither password is in any process's command line while a tool runs;

@@ -49,12 +49,20 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &filter) override
     {
         lastFilter = filter;
+        lastKind = QStringLiteral("open");
+        return nextFile;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &filter) override
+    {
+        lastFilter = filter;
+        lastKind = QStringLiteral("save");
         return nextFile;
     }
     QString existingFolder(QWidget *, const QString &) override { return nextFolder; }
-    QString nextFile;
+    QString nextFile;   // what the next file dialog gives
     QString nextFolder;
     QString lastFilter; // the filter list the last file dialog offered
+    QString lastKind;   // "open" or "save": which file dialog was last offered
 };
 
 class MemoryClipboard : public Clipboard {
@@ -67,6 +75,12 @@ private:
 };
 
 class ScriptedProcesses : public ProcessLauncher {
+    class EndedRun : public ProcessRun {
+    public:
+        void endAs(const Result &result) { end(result); }
+        void stop() override {}
+    };
+
 public:
     struct Call {
         QString program;
@@ -82,6 +96,14 @@ public:
         const Result next = answers.front();
         answers.pop_front();
         return next;
+    }
+    // A run that has ended already, as run() would have answered.
+    std::unique_ptr<ProcessRun> start(const QString &program, const QStringList &arguments, int timeoutMs,
+                                      const QByteArray &input) override
+    {
+        auto ended = std::make_unique<EndedRun>();
+        ended->endAs(run(program, arguments, timeoutMs, input));
+        return ended;
     }
     bool startDetached(const QString &program, const QStringList &arguments) override
     {

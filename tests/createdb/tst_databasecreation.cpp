@@ -1,0 +1,197 @@
+// The order of database creation and what each outcome means: the steps a
+// request leads through, given what each step answers, and the report.
+#include "createdb/DatabaseCreation.h"
+
+#include <QMap>
+#include <QtTest>
+
+using Step = DatabaseCreation::Step;
+using Outcome = DatabaseCreation::Outcome;
+using Answers = QMap<QString, Outcome>;
+Q_DECLARE_METATYPE(Answers)
+
+namespace {
+
+const QString NotCreated = QStringLiteral("Database x.fdb was not created!\r\n"
+                                          "Try a differnent password, or reset the ISQL.EXE location.");
+const QString MayNotHaveBeen = QStringLiteral("Database x.fdb may not have been created!\r\n"
+                                              "NOTE:Due to network timing it advisable to check \r\n"
+                                              "manually for the existence of the file. If the file does\r\n"
+                                              "not exist, try a different password.");
+
+QString nameOf(Step step)
+{
+    switch (step) {
+    case Step::CheckNoFile: return "CheckNoFile";
+    case Step::TakeAdminPassword: return "TakeAdminPassword";
+    case Step::CheckFileCanBeMade: return "CheckFileCanBeMade";
+    case Step::CheckNoDatabase: return "CheckNoDatabase";
+    case Step::MakePlaceholder: return "MakePlaceholder";
+    case Step::ListOwner: return "ListOwner";
+    case Step::AddOwner: return "AddOwner";
+    case Step::GrantCreate: return "GrantCreate";
+    case Step::DropPlaceholder: return "DropPlaceholder";
+    case Step::RunIsql: return "RunIsql";
+    case Step::CheckFileMade: return "CheckFileMade";
+    case Step::RemoveFile: return "RemoveFile";
+    case Step::CheckOwnerOpens: return "CheckOwnerOpens";
+    case Step::Done: return "Done";
+    }
+    return "?";
+}
+
+Outcome found()
+{
+    Outcome outcome;
+    outcome.found = true;
+    return outcome;
+}
+
+Outcome failed(const QString &failure)
+{
+    Outcome outcome;
+    outcome.failure = failure;
+    return outcome;
+}
+
+Outcome cutShort(const QString &failure)
+{
+    Outcome outcome = failed(failure);
+    outcome.cutShort = true;
+    return outcome;
+}
+
+}
+
+class DatabaseCreationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stepsAndReport_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<bool>("namedOwner");
+        QTest::addColumn<Answers>("answers"); // by step; any other goes well and finds nothing
+        QTest::addColumn<QString>("stopDuring"); // the step during which Stop is pressed
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("report");
+
+        const Answers made{{"CheckFileMade", found()}};
+        const QStringList local{"CheckNoFile", "CheckFileCanBeMade", "RunIsql", "CheckFileMade"};
+        const QStringList localNamed{"CheckNoFile", "TakeAdminPassword", "CheckFileCanBeMade", "ListOwner"};
+        const QStringList remoteNamed{"TakeAdminPassword", "CheckNoDatabase", "MakePlaceholder", "ListOwner"};
+
+        QTest::newRow("local, administrator") << false << false << made << "" << local
+                                              << "Database x.fdb successfully created!";
+        QTest::newRow("local, new owner") << false << true << made << ""
+                                          << localNamed + QStringList{"AddOwner", "RunIsql", "CheckFileMade"}
+                                          << "Database x.fdb successfully created!";
+        QTest::newRow("local, owner known already: not added, its password stays")
+            << false << true << Answers{{"CheckFileMade", found()}, {"ListOwner", found()}} << ""
+            << localNamed + QStringList{"RunIsql", "CheckFileMade"}
+            << "Database x.fdb was created.\r\nowner BOB already exists: its password was not changed";
+        QTest::newRow("local, file there") << false << true << Answers{{"CheckNoFile", found()}} << ""
+                                           << QStringList{"CheckNoFile"} << "Database x.fdb already exists!";
+        QTest::newRow("isql fails after the owner was added")
+            << false << true << Answers{{"RunIsql", failed("isql-fb failed (exit status 1).")}} << ""
+            << localNamed + QStringList{"AddOwner", "RunIsql", "CheckFileMade"}
+            << NotCreated + "\r\nisql-fb failed (exit status 1).\r\nowner BOB was added and stays";
+        QTest::newRow("stopped during isql: the file it began is removed")
+            << false << false << Answers{{"RunIsql", cutShort("isql-fb was stopped.")}, {"CheckFileMade", found()}}
+            << "RunIsql" << local + QStringList{"RemoveFile"}
+            << "Database x.fdb was not created: the creation was stopped.\r\nThe file isql had begun was removed.";
+        QTest::newRow("isql past its deadline, its file cannot be removed")
+            << false << false
+            << Answers{{"RunIsql", cutShort("isql-fb did not finish within 60 seconds and was stopped.")},
+                       {"CheckFileMade", found()},
+                       {"RemoveFile", failed("Permission denied")}}
+            << "" << local + QStringList{"RemoveFile"}
+            << NotCreated + "\r\nisql-fb did not finish within 60 seconds and was stopped.\r\n"
+                            "The file isql had begun could not be removed: Permission denied";
+        QTest::newRow("stopped while gsec adds the owner")
+            << false << true << Answers{{"AddOwner", cutShort("gsec was stopped.")}} << "AddOwner"
+            << localNamed + QStringList{"AddOwner"}
+            << "Database x.fdb was not created: the creation was stopped.\r\nowner BOB may have been added";
+
+        QTest::newRow("remote, new owner")
+            << true << true << Answers() << ""
+            << remoteNamed + QStringList{"AddOwner", "GrantCreate", "DropPlaceholder", "RunIsql", "CheckOwnerOpens"}
+            << "Database x.fdb successfully created!";
+        QTest::newRow("remote, stopped on a server step: nothing more begins")
+            << true << false << Answers() << "CheckNoDatabase" << QStringList{"CheckNoDatabase"}
+            << "Database x.fdb was not created: the creation was stopped.";
+        QTest::newRow("remote, gsec fails: the placeholder is dropped")
+            << true << true << Answers{{"ListOwner", failed("gsec failed (exit status 1).")}} << ""
+            << remoteNamed + QStringList{"DropPlaceholder"} << NotCreated + "\r\ngsec failed (exit status 1).";
+        QTest::newRow("remote, the placeholder stays: said")
+            << true << true
+            << Answers{{"ListOwner", failed("gsec failed (exit status 1).")}, {"DropPlaceholder", failed("in use")}}
+            << "" << remoteNamed + QStringList{"DropPlaceholder"}
+            << NotCreated + "\r\ngsec failed (exit status 1).\r\n"
+                            "The administrator's database made there to reach the server could not be dropped: in use";
+        QTest::newRow("remote, stopped during isql: the server may have made it")
+            << true << false << Answers{{"RunIsql", cutShort("isql-fb was stopped.")}} << "RunIsql"
+            << QStringList{"CheckNoDatabase", "RunIsql"} << MayNotHaveBeen + "\r\nisql-fb was stopped.";
+        QTest::newRow("remote, owner known with another password")
+            << true << true
+            << Answers{{"ListOwner", found()}, {"RunIsql", failed("Your user name and password are not defined")}}
+            << "" << remoteNamed + QStringList{"GrantCreate", "DropPlaceholder", "RunIsql"}
+            << NotCreated + "\r\nYour user name and password are not defined\r\n"
+                            "owner BOB already exists: its password was not changed";
+        QTest::newRow("remote, does not open for its owner")
+            << true << false << Answers{{"CheckOwnerOpens", failed("I/O error")}} << ""
+            << QStringList{"CheckNoDatabase", "RunIsql", "CheckOwnerOpens"} << MayNotHaveBeen + "\r\nI/O error";
+    }
+    void stepsAndReport()
+    {
+        QFETCH(bool, remote);
+        QFETCH(bool, namedOwner);
+        QFETCH(Answers, answers);
+        QFETCH(QString, stopDuring);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, report);
+        CreationRequest request;
+        request.remote = remote;
+        request.namedOwner = namedOwner;
+        request.owner = "BOB";
+        request.ownerPassword = "pw";
+        request.path = "/data/x.fdb";
+        request.host = remote ? "db.example" : "";
+        request.adminPassword = "adm";
+        request.toolsFolder = "/usr/bin/";
+        request.hasIsql = request.hasGsec = true;
+
+        DatabaseCreation creation(request);
+        QStringList taken;
+        while (creation.next() != Step::Done && taken.size() < 20) {
+            const QString step = nameOf(creation.next());
+            taken << step;
+            if (step == stopDuring)
+                creation.stop();
+            creation.done(answers.value(step));
+        }
+        QCOMPARE(taken, steps);
+        QCOMPARE(creation.report(), report);
+        QVERIFY(!creation.wantsAdminPassword());
+    }
+
+    void missingAdminPasswordAsksForIt()
+    {
+        CreationRequest request;
+        request.namedOwner = true;
+        request.owner = "BOB";
+        request.ownerPassword = "pw";
+        request.path = "/data/x.fdb";
+        request.hasIsql = request.hasGsec = true;
+        DatabaseCreation creation(request);
+        QCOMPARE(creation.next(), Step::CheckNoFile);
+        creation.done({});
+        QCOMPARE(creation.next(), Step::TakeAdminPassword);
+        creation.done({});
+        QCOMPARE(creation.next(), Step::Done);
+        QCOMPARE(creation.report(), QString("This action requires entry of the SYSDBA password!"));
+        QVERIFY(creation.wantsAdminPassword());
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseCreationTest)
+#include "tst_databasecreation.moc"
