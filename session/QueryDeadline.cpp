@@ -63,6 +63,34 @@ private:
     std::thread m_thread;
 };
 
+// The row the query stands on, every value as text.
+QStringList currentRow(TSQLQuery &query)
+{
+    QStringList row;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        row << query.Fields(i).AsString();
+    return row;
+}
+
+// Runs read on the connection under a watchdog: nullopt when the budget ran out.
+template <typename Read>
+auto readWithin(TSQLConnection &connection, std::chrono::milliseconds budget, Read read)
+    -> std::optional<decltype(read())>
+{
+    connection.Open(); // the handle must exist before the watchdog holds it
+    Watchdog watchdog(*connection.handle(), budget);
+    decltype(read()) result;
+    try {
+        result = read();
+    } catch (const DbError &error) {
+        if (watchdog.stop() && error.gdsCode() == isc_cancelled)
+            return std::nullopt;
+        throw;
+    }
+    watchdog.stop(); // what was read as the time ran out still stands
+    return result;
+}
+
 }
 
 QStringList readFirstRow(TSQLConnection &connection, const QString &sql)
@@ -70,11 +98,7 @@ QStringList readFirstRow(TSQLConnection &connection, const QString &sql)
     TSQLQuery query(&connection);
     query.SQL = sql;
     query.Open();
-    QStringList row;
-    if (!query.Eof()) {
-        for (int i = 0; i < query.FieldCount(); ++i)
-            row << query.Fields(i).AsString();
-    }
+    const QStringList row = query.Eof() ? QStringList() : currentRow(query);
     query.Close();
     return row;
 }
@@ -82,16 +106,19 @@ QStringList readFirstRow(TSQLConnection &connection, const QString &sql)
 std::optional<QStringList> firstRowWithin(TSQLConnection &connection, const QString &sql,
                                           std::chrono::milliseconds budget)
 {
-    connection.Open(); // the handle must exist before the watchdog holds it
-    Watchdog watchdog(*connection.handle(), budget);
-    QStringList row;
-    try {
-        row = readFirstRow(connection, sql);
-    } catch (const DbError &error) {
-        if (watchdog.stop() && error.gdsCode() == isc_cancelled)
-            return std::nullopt;
-        throw;
-    }
-    watchdog.stop(); // a row read as the time ran out still stands
-    return row;
+    return readWithin(connection, budget, [&] { return readFirstRow(connection, sql); });
+}
+
+std::optional<QList<QStringList>> rowsWithin(TSQLConnection &connection, const QString &sql,
+                                             std::chrono::milliseconds budget, int maxRows)
+{
+    return readWithin(connection, budget, [&] {
+        TSQLQuery query(&connection);
+        query.SQL = sql;
+        QList<QStringList> rows;
+        for (query.Open(); !query.Eof() && rows.size() < maxRows; query.Next())
+            rows << currentRow(query);
+        query.Close();
+        return rows;
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <chrono>
 #include <optional>
@@ -17,3 +18,8 @@ QStringList readFirstRow(TSQLConnection &connection, const QString &sql);
 // failure is thrown on as DbError.
 std::optional<QStringList> firstRowWithin(TSQLConnection &connection, const QString &sql,
                                           std::chrono::milliseconds budget);
+
+// Every row of a query as text, the first maxRows of them, under the same
+// budget and with the same answers as firstRowWithin.
+std::optional<QList<QStringList>> rowsWithin(TSQLConnection &connection, const QString &sql,
+                                             std::chrono::milliseconds budget, int maxRows);

@@ -5,6 +5,7 @@
 #include "session/TSQLQuery.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,17 @@ std::unique_ptr<TestDatabase> TestDatabase::server(const QStringList &setup)
     const QString host = setting.section(QLatin1Char('/'), 0, 0);
     const QString port = setting.section(QLatin1Char('/'), 1, 1);
     db->create(host, port, qEnvironmentVariable("KELVANE_TEST_PASSWORD"), setup);
+    return db;
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::copyOf(const TestDatabase &original)
+{
+    std::unique_ptr<TestDatabase> db(new TestDatabase);
+    db->m_host = original.m_host;
+    db->m_port = original.m_port;
+    db->m_password = original.m_password;
+    db->m_path = QDir(db->m_dir.path()).filePath(QStringLiteral("test.fdb"));
+    db->m_valid = QFile::copy(original.m_path, db->m_path);
     return db;
 }
 

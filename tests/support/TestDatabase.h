@@ -18,6 +18,9 @@ public:
     // Either of the two by name ("embedded" or "server"), for data-driven tests.
     static std::unique_ptr<TestDatabase> make(const QString &where, const QStringList &setup = {});
     static bool serverAvailable();
+    // A database in a file copied from an embedded one that nothing holds
+    // open: a test that changes it starts from a schema made once.
+    static std::unique_ptr<TestDatabase> copyOf(const TestDatabase &original);
 
     bool isValid() const { return m_valid; }
     QString path() const { return m_path; }
