@@ -23,14 +23,21 @@ StatementNote::StatementNote(Screen &screen) : QObject(&screen), m_screen(screen
     CmdShowRows->setObjectName(QStringLiteral("CmdShowRows"));
     CmdShowRows->setAutoDefault(false);
     CmdShowRows->hide();
+    CmdShowDependents = new QPushButton(QStringLiteral("Show"), m_row);
+    CmdShowDependents->setObjectName(QStringLiteral("CmdShowDependents"));
+    CmdShowDependents->setAutoDefault(false);
+    CmdShowDependents->hide();
     auto *layout = new QHBoxLayout(m_row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(LblSqlNote, 1);
     layout->addWidget(CmdCheckNow);
     layout->addWidget(CmdShowRows);
+    layout->addWidget(CmdShowDependents);
 
     connect(CmdCheckNow, &QPushButton::clicked, this, [this] { m_screen.guarded([this] { CmdCheckNowClick(); }); });
     connect(CmdShowRows, &QPushButton::clicked, this, [this] { m_screen.guarded([this] { CmdShowRowsClick(); }); });
+    connect(CmdShowDependents, &QPushButton::clicked, this,
+            [this] { m_screen.guarded([this] { CmdShowDependentsClick(); }); });
     connect(&m_background, &BackgroundQuery::finished, this, &StatementNote::backgroundFinished);
 }
 
@@ -49,9 +56,40 @@ void StatementNote::say(const QString &text)
     m_background.cancel();
     m_waiting = Waiting::Nothing;
     m_check = DataCheck();
+    m_dependents.clear();
     LblSqlNote->setText(text);
     CmdCheckNow->hide();
     CmdShowRows->hide();
+    CmdShowDependents->hide();
+}
+
+bool StatementNote::dependents(const DependencyCheck &check)
+{
+    say(QString());
+    std::optional<QList<QStringList>> rows;
+    try {
+        rows = rowsWithin(m_screen.session().connection(), dependencyQuery(check),
+                          std::chrono::milliseconds(CheckCancelAfterMs), DependencyRowLimit);
+    } catch (const DbError &error) {
+        // Information only: its failure is said, never raised.
+        LblSqlNote->setText(QStringLiteral("not checked: ") + error.text().section(QLatin1Char('\n'), 0, 0));
+        return false;
+    }
+    if (!rows) {
+        LblSqlNote->setText(slowCheckLine());
+        return false;
+    }
+    const DependencyVerdict verdict = dependencyVerdict(check, *rows);
+    LblSqlNote->setText(verdict.line);
+    m_dependents = verdict.listing;
+    CmdShowDependents->setVisible(!m_dependents.isEmpty());
+    return verdict.refused;
+}
+
+void StatementNote::CmdShowDependentsClick()
+{
+    if (!m_dependents.isEmpty())
+        m_screen.messages().showMessage(m_dependents.join(LineBreak));
 }
 
 void StatementNote::check(const DataCheck &check)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schema/DataCheck.h"
+#include "schema/DependencyCheck.h"
 #include "session/BackgroundQuery.h"
 
 #include <QObject>
@@ -20,11 +21,14 @@ class Screen;
 // row count only when the count finds the table beyond the limit; a small
 // table that was slow to check is said to be so. "Show rows" hands the rows
 // that stand in the way to the SQL console.
+// It also says what other objects stand on a drop or a foreign key (one
+// catalogue query under the same budget), and "Show" lists them all.
 // Information only: the statement and the commit are the screen's as before.
 class StatementNote : public QObject {
     Q_OBJECT
 public:
-    // Makes LblSqlNote, CmdCheckNow and CmdShowRows on the screen, in one row.
+    // Makes LblSqlNote, CmdCheckNow, CmdShowRows and CmdShowDependents on the
+    // screen, in one row.
     explicit StatementNote(Screen &screen);
 
     QWidget *row() const { return m_row; }
@@ -37,6 +41,9 @@ public:
     void say(const QString &text);
     // Checks the data for the change, unless it is the check already shown.
     void check(const DataCheck &check);
+    // Asks the catalogue what stands on the change. True when the line now
+    // says the server will refuse it; then no data check has anything to add.
+    bool dependents(const DependencyCheck &check);
 
 signals:
     // A background count or check has come in and the line shows it.
@@ -45,6 +52,7 @@ signals:
 private:
     void CmdCheckNowClick();
     void CmdShowRowsClick();
+    void CmdShowDependentsClick();
     void showVerdict(const CheckCounts &counts);
     void backgroundFinished(const QStringList &row, const QString &error);
 
@@ -55,7 +63,9 @@ private:
     QLabel *LblSqlNote;
     QPushButton *CmdCheckNow;
     QPushButton *CmdShowRows;
+    QPushButton *CmdShowDependents;
     DataCheck m_check;
+    QStringList m_dependents; // what "Show" lists
     Waiting m_waiting = Waiting::Nothing;
     BackgroundQuery m_background;
 };

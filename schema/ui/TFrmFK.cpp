@@ -244,13 +244,16 @@ void TFrmFK::LstFldDestClick()
     const FieldKind destinationKind = probeFieldKind(connection, destinationTable, destinationField);
 
     MmoSqlStatement->setText(BuildForeignKeySQL(sourceTable, sourceField, destinationTable, destinationField));
-    DataCheck check;
-    check.kind = DataCheck::Kind::Orphans;
-    check.table = sourceTable;
-    check.fields = {sourceField};
-    check.parentTable = destinationTable;
-    check.parentFields = {destinationField};
-    m_note->check(check);
+    // A field that is no key is refused whatever the data.
+    if (!m_note->dependents(DependencyCheck::foreignKey(destinationTable, {destinationField}))) {
+        DataCheck check;
+        check.kind = DataCheck::Kind::Orphans;
+        check.table = sourceTable;
+        check.fields = {sourceField};
+        check.parentTable = destinationTable;
+        check.parentFields = {destinationField};
+        m_note->check(check);
+    }
     if (sourceKind == destinationKind) {
         TxtFKName->setEnabled(true);
     } else {

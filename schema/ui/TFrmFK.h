@@ -56,7 +56,8 @@ private:
     TMemo *MmoSqlStatement;
     QPushButton *CmdCopyText;
     QPushButton *CmdCommit;
-    // The line under the statement (LblSqlNote): rows that refer to no parent.
+    // The line under the statement (LblSqlNote): a parent field that is no key,
+    // or rows that refer to no parent.
     StatementNote *m_note;
 
     QStringList FkTableNames;

@@ -294,6 +294,7 @@ void TFrmIndexes::CmbActionsChange()
             LblCurrentIndex->setText(QStringLiteral("Current Primary key is(") + keyFieldsForDisplay(KeyFieldList.value(0))
                                      + QLatin1Char(')'));
             MmoSql->setText(composeDropIndexDef(SQLTbl.TableName(), indexes.front()));
+            noteDrop(indexes.front());
         }
         TxtIndexName->ClearQuietly();
         return;
@@ -414,6 +415,11 @@ void TFrmIndexes::checkKey()
     m_note->check(check);
 }
 
+void TFrmIndexes::noteDrop(const IndexDef &index)
+{
+    m_note->dependents(DependencyCheck::dropKey(index.name, index.indexName));
+}
+
 void TFrmIndexes::composeColumnChange(const QString &chosen, const FieldDef &field)
 {
     if (chosen == SetNullable) {
@@ -448,7 +454,7 @@ void TFrmIndexes::composeKeyForm(const QString &name)
     const int existing = name.isEmpty() ? -1 : SQLTbl.IndexOf(name);
     if (existing >= 0) {
         MmoSql->setText(composeDropIndexDef(tableName, SQLTbl.IndexDefs().at(size_t(existing))));
-        m_note->clear();
+        noteDrop(SQLTbl.IndexDefs().at(size_t(existing)));
         CmdCommit->setEnabled(true);
         return;
     }
@@ -508,7 +514,7 @@ void TFrmIndexes::LstTblInfoClick()
         if (row >= int(indexes.size()))
             return;
         MmoSql->setText(composeDropIndexDef(SQLTbl.TableName(), indexes[size_t(row)]));
-        m_note->clear();
+        noteDrop(indexes[size_t(row)]);
         CmdCommit->setEnabled(true);
     } else if (chosen == SetNullable) {
         const std::vector<FieldDef> &fields = SQLTbl.FieldDefs();

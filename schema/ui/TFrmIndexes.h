@@ -45,6 +45,8 @@ private:
     void forgetKeyFields();
     // What the server will say about the data for the key fields picked.
     void checkKey();
+    // What stands on a key the statement drops.
+    void noteDrop(const IndexDef &index);
     void listIndexDefinitions();
     // Runs one statement in a transaction of its own on the shared connection;
     // a failure rolls it back, so none is left open.
@@ -60,8 +62,9 @@ private:
     QLabel *LblIndexName;
     TEdit *TxtIndexName;
     TMemo *MmoSql;
-    // The line under the statement (LblSqlNote): why nothing was composed, or
-    // what the data will make the server say.
+    // The line under the statement (LblSqlNote): why nothing was composed,
+    // what stands on a key being dropped, or what the data will make the
+    // server say.
     StatementNote *m_note;
     QPushButton *CmdCopySql;
     QPushButton *CmdCommit;

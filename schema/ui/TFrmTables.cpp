@@ -6,6 +6,7 @@
 #include "app/ui/TMemo.h"
 #include "app/ui/TStringGrid.h"
 #include "schema/TableNameRules.h"
+#include "schema/ui/StatementNote.h"
 #include "session/DbError.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
@@ -81,6 +82,7 @@ TFrmTables::TFrmTables(AppContext &context)
     CmdViewSql->setEnabled(false);
     MmoSqlStatement = make<TMemo>(QStringLiteral("MmoSqlStatement"));
     CmdCopySql = makeButton(QStringLiteral("CmdCopySql"), QStringLiteral("Copy SQL to Clipboard"));
+    m_note = new StatementNote(*this);
 
     auto *design = new QVBoxLayout;
     design->addWidget(LblFieldDefs);
@@ -119,6 +121,7 @@ TFrmTables::TFrmTables(AppContext &context)
     commands->addWidget(CmdViewSql);
     tables->addLayout(commands);
     tables->addWidget(MmoSqlStatement, 1);
+    tables->addWidget(m_note->row());
     tables->addWidget(CmdCopySql);
 
     auto *layout = new QHBoxLayout(this);
@@ -214,6 +217,7 @@ void TFrmTables::FormShow()
     LblPKName->hide();
     CmdRemoveTable->setEnabled(false);
     TxtPKName->Clear();
+    m_note->clear();
 
     QStringList names;
     try {
@@ -262,15 +266,20 @@ void TFrmTables::TxtTableNameChange()
     const QString name = TxtTableName->text();
     if (name.trimmed().isEmpty()) {
         CmdCreateTable->setEnabled(false);
+        m_note->clear();
         return;
     }
     CmdCreateTable->setEnabled(true);
-    if (LstTableNames->selectText(name) >= 0) {
+    const int listed = LstTableNames->selectText(name);
+    if (listed >= 0) {
         CmdCreateTable->setEnabled(false);
         CmdRemoveTable->setEnabled(true);
         LblConnectionState->setText(QStringLiteral("Table Name Already exists!"));
+        // "Remove Table" drops the table chosen now: say what stands on it.
+        m_note->dependents(DependencyCheck::dropTable(LstTableNames->item(listed)->text()));
         return;
     }
+    m_note->clear();
     if (definitionCount() > 0) {
         LblConnectionState->clear();
         CmdCreateTable->setEnabled(true);

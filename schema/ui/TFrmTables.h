@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class StatementNote;
 class TComboBox;
 class TEdit;
 class TListBox;
@@ -75,6 +76,9 @@ private:
     QPushButton *CmdViewSql;
     TMemo *MmoSqlStatement;
     QPushButton *CmdCopySql;
+    // The line under the statement (LblSqlNote): what stands on the table
+    // "Remove Table" would drop, and what goes with it.
+    StatementNote *m_note;
 
     // The list item last picked while the name edit still holds it as listed.
     QString m_pickedTable;

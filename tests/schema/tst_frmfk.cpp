@@ -598,10 +598,69 @@ private slots:
         QCOMPARE(e->context.sink.errors.size(), ids.isEmpty() ? 0 : 1);
     }
 
+    // A foreign key refers to a primary key or unique constraint, in its
+    // fields' order, or the server refuses it whatever the data. The line says
+    // so before the commit, and the server agrees; quoted names are looked up
+    // as themselves, not as their upper-case twins.
+    void keyOfTheParentJudgedByServer_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown"); // what "Show" lists; empty: not offered
+        const QString refused = ": the server will refuse this foreign key";
+        QTest::newRow("field without a key") << "REF" << "CUSTOMERS" << "CODE"
+                                             << "CODE of CUSTOMERS is no primary key or unique field" + refused
+                                             << "Keys of CUSTOMERS:\r\nprimary key PK_CUSTOMERS (ID)\r\n"
+                                                "unique UQ_CUSTOMERS_NAME (NAME)";
+        QTest::newRow("unique field") << "REF" << "CUSTOMERS" << "NAME" << "" << "";
+        QTest::newRow("primary key") << "CUST_ID" << "CUSTOMERS" << "ID" << "" << "";
+        QTest::newRow("quoted unique field beside its twin without a key") << "REF" << "customers" << "Code" << "" << "";
+        QTest::newRow("upper-case twin of a quoted unique field")
+            << "REF" << "customers" << "CODE" << "CODE of \"customers\" is no primary key or unique field" + refused
+            << "Keys of \"customers\":\r\nprimary key \"pk customers\" (\"id\")\r\nunique \"uq code\" (\"Code\")";
+    }
+    void keyOfTheParentJudgedByServer()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(QString, key);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        auto e = editor({
+            "CREATE TABLE CUSTOMERS (ID INTEGER NOT NULL, NAME VARCHAR(10), CODE VARCHAR(10), "
+            "CONSTRAINT PK_CUSTOMERS PRIMARY KEY (ID), CONSTRAINT UQ_CUSTOMERS_NAME UNIQUE (NAME))",
+            "CREATE TABLE \"customers\" (\"id\" INTEGER NOT NULL, \"Code\" VARCHAR(10), CODE VARCHAR(10), "
+            "CONSTRAINT \"pk customers\" PRIMARY KEY (\"id\"), CONSTRAINT \"uq code\" UNIQUE (\"Code\"))",
+            "CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, CUST_ID INTEGER, REF VARCHAR(10))",
+        });
+        auto *note = ui::find<QLabel>(e->screen.get(), "LblSqlNote");
+        auto *show = ui::find<QPushButton>(e->screen.get(), "CmdShowDependents");
+        e->chain("ORDERS", source, destination, key);
+        QCOMPARE(note->text(), line);
+        QCOMPARE(!show->isHidden(), !shown.isEmpty());
+        if (!shown.isEmpty()) {
+            ui::click(show);
+            QCOMPARE(e->context.sink.messages, QStringList{shown});
+        }
+        ui::type(e->name(), "FK_X");
+        QCOMPARE(note->text(), line); // information only: the commit is offered as before
+        QVERIFY(e->commit()->isEnabled());
+        ui::click(e->commit());
+        QCOMPARE(e->context.sink.errors.size(), line.isEmpty() ? 0 : 1);
+        const QStringList made = line.isEmpty() ? QStringList{"FK_X ORDERS(" + source + ") -> " + destination + " CASCADE / CASCADE"}
+                                                : QStringList();
+        QCOMPARE(e->foreignKeys(), made);
+    }
+
     // A few rows can be slow to check: here each looks for its parent through
     // every row of a large table, on a column without an index. The check is
     // given up for time, and the line says so rather than calling the small
     // table large; the check stays on offer and gives the answer in full.
+    // (The editor itself does not check the data of a foreign key to a column
+    // that is no key, which the server refuses anyway: the check is asked of
+    // the line directly.)
     void slowCheckOfASmallTableIsNotCalledLarge()
     {
         auto e = editor(Shop + QStringList{
@@ -618,6 +677,15 @@ private slots:
         QSignalSpy counted(note, &StatementNote::updated);
 
         e->chain("ORDERS", "CUST_ID", "BIGP", "V");
+        QCOMPARE(line->text(), QString("V of BIGP is no primary key or unique field: the server will refuse this foreign key"));
+        QVERIFY(checkNow->isHidden());
+        DataCheck check;
+        check.kind = DataCheck::Kind::Orphans;
+        check.table = "ORDERS";
+        check.fields = {"CUST_ID"};
+        check.parentTable = "BIGP";
+        check.parentFields = {"V"};
+        note->check(check);
         QCOMPARE(line->text(), QString("not checked: the check takes longer than 200 ms"));
         QVERIFY(!checkNow->isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(counted.count(), 1, 30000); // the table counted in the background

@@ -7,6 +7,7 @@
 #include "app/ui/TListBox.h"
 #include "app/ui/TMemo.h"
 #include "schema/ui/TFrmIndexes.h"
+#include "session/SqlText.h"
 #include "session/TSQLTable.h"
 #include "tests/support/HostileNames.h"
 #include "tests/support/Scripted.h"
@@ -397,6 +398,70 @@ private slots:
         // Picking the table again reads the new keys.
         ui::clickItem(tables(), table);
         QCOMPARE(info()->count(), keys.isEmpty() ? 1 : int(m_db->column(ConstraintNamesOf.arg(table)).size()));
+    }
+
+    // A key that a foreign key refers to (of another table or of its own)
+    // cannot be dropped: the line says so once the drop is composed, however
+    // it was composed, and the server agrees. Quoted names are looked up as
+    // themselves, not as their upper-case twins.
+    void keyDropJudgedByServer_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("infoRow"); // the row clicked in LstTblInfo; -1: none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("constraint");
+        QTest::addColumn<QString>("line");
+        const QString refused = ": the server will refuse this";
+        QTest::newRow("primary key under a foreign key")
+            << "ORDERS" << "Set Primary Key" << -1 << "" << "PK_ORDERS" << "PK_ORDERS is used by FK_LINES_ORDER of ORDER_LINES" + refused;
+        QTest::newRow("primary key named by typing") << "ORDERS" << "Set Unique Index" << -1 << "pk_orders" << "PK_ORDERS"
+                                                     << "PK_ORDERS is used by FK_LINES_ORDER of ORDER_LINES" + refused;
+        QTest::newRow("free unique constraint") << "ORDERS" << "Set Unique Index" << 1 << "" << "UQ_ORDERS_CODE" << "";
+        QTest::newRow("primary key under a foreign key of its own table")
+            << "NODES" << "Set Primary Key" << -1 << "" << "PK_NODES" << "PK_NODES is used by FK_PARENT of NODES" + refused;
+        QTest::newRow("quoted unique key under a foreign key")
+            << "orders" << "Set Unique Index" << 1 << "" << "uq_orders_code"
+            << "\"uq_orders_code\" is used by \"fk lines code\" of \"order lines\"" + refused;
+        QTest::newRow("quoted primary key, free beside its twin in use")
+            << "orders" << "Set Primary Key" << -1 << "" << "pk_orders" << "";
+    }
+    void keyDropJudgedByServer()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, action);
+        QFETCH(int, infoRow);
+        QFETCH(QString, typed);
+        QFETCH(QString, constraint);
+        QFETCH(QString, line);
+        open({
+            "CREATE TABLE ORDERS (ID INTEGER NOT NULL, CODE INTEGER NOT NULL, "
+            "CONSTRAINT PK_ORDERS PRIMARY KEY (ID), CONSTRAINT UQ_ORDERS_CODE UNIQUE (CODE))",
+            "CREATE TABLE ORDER_LINES (ORDER_ID INTEGER, "
+            "CONSTRAINT FK_LINES_ORDER FOREIGN KEY (ORDER_ID) REFERENCES ORDERS (ID))",
+            "CREATE TABLE NODES (ID INTEGER NOT NULL, PARENT INTEGER, CONSTRAINT PK_NODES PRIMARY KEY (ID), "
+            "CONSTRAINT FK_PARENT FOREIGN KEY (PARENT) REFERENCES NODES (ID))",
+            "CREATE TABLE \"orders\" (ID INTEGER NOT NULL, CODE INTEGER NOT NULL, "
+            "CONSTRAINT \"pk_orders\" PRIMARY KEY (ID), CONSTRAINT \"uq_orders_code\" UNIQUE (CODE))",
+            "CREATE TABLE \"order lines\" (ORDER_CODE INTEGER, "
+            "CONSTRAINT \"fk lines code\" FOREIGN KEY (ORDER_CODE) REFERENCES \"orders\" (CODE))",
+        });
+        const QString constraintOf = "SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = '"
+            + constraint + "'";
+        ui::clickItem(tables(), table);
+        ui::pick(actions(), action);
+        if (infoRow >= 0)
+            ui::clickItem(info(), infoRow);
+        if (!typed.isEmpty())
+            ui::type(name(), typed);
+        QVERIFY(memo()->Text().endsWith(" DROP CONSTRAINT " + sqlIdentifier(constraint)));
+        QCOMPARE(label("LblSqlNote"), line);
+        QCOMPARE(ui::find<QPushButton>(m_screen.get(), "CmdShowDependents")->isHidden(), line.isEmpty());
+        QVERIFY(commit()->isEnabled());
+        ui::click(commit());
+        QCOMPARE(m_ctx->sink.errors.size(), line.isEmpty() ? 0 : 1);
+        QCOMPARE(m_db->unpaddedColumn(constraintOf).size(), line.isEmpty() ? 0 : 1);
+        verifyNoTransactionLeft();
     }
 
     // A unique index made with CREATE UNIQUE INDEX backs no constraint, so

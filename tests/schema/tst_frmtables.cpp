@@ -554,6 +554,87 @@ private slots:
         QVERIFY(list->Items().contains(twin));
     }
 
+    // "Remove Table" is refused while a foreign key of another table, a view,
+    // a procedure or a trigger of another table uses the table: the line under
+    // the statement says so once the table is chosen, and the server agrees.
+    // A drop that goes through says what goes with the table.
+    void dropJudgedByServer_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown"); // what "Show" lists; empty: not offered
+        const QString refused = ": the server will refuse this";
+        QTest::newRow("referenced by a foreign key") << "ORDERS" << "ORDERS is used by FK_LINES_ORDER of ORDER_LINES" + refused
+                                                     << "ORDERS is used by:\r\nforeign key FK_LINES_ORDER of ORDER_LINES";
+        QTest::newRow("used by a view") << "VIEWED" << "VIEWED is used by view ORDER_TOTALS" + refused
+                                        << "VIEWED is used by:\r\nview ORDER_TOTALS";
+        QTest::newRow("used by a procedure") << "PROCESSED" << "PROCESSED is used by procedure P_TOTAL" + refused
+                                             << "PROCESSED is used by:\r\nprocedure P_TOTAL";
+        QTest::newRow("used by a trigger of another table")
+            << "AUDITED" << "AUDITED is used by trigger TR_AUDIT of ORDER_LINES" + refused
+            << "AUDITED is used by:\r\ntrigger TR_AUDIT of ORDER_LINES";
+        QTest::newRow("free") << "FREE" << "" << "";
+        QTest::newRow("its own trigger and grants go with it")
+            << "KEPT" << "Dropped with KEPT: trigger TR_KEPT; grants to FU, role CLERK"
+            << "Dropped with KEPT:\r\ntrigger TR_KEPT\r\ngrants to FU\r\ngrants to role CLERK";
+        QTest::newRow("the foreign key's own table, with the trigger on it")
+            << "ORDER_LINES" << "Dropped with ORDER_LINES: trigger TR_AUDIT" << "Dropped with ORDER_LINES:\r\ntrigger TR_AUDIT";
+        QTest::newRow("quoted, free beside its referenced twin") << "orders" << "" << "";
+        QTest::newRow("quoted, used by a view beside its free tidied twin")
+            << "My Table" << "\"My Table\" is used by view \"my view\"" + refused
+            << "\"My Table\" is used by:\r\nview \"my view\"";
+        QTest::newRow("tidied twin of a quoted table in use") << "MY_TABLE" << "" << "";
+    }
+    void dropJudgedByServer()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QVERIFY(open({
+            "CREATE TABLE ORDERS (ID INTEGER NOT NULL, CONSTRAINT PK_ORDERS PRIMARY KEY (ID))",
+            "CREATE TABLE ORDER_LINES (ID INTEGER, ORDER_ID INTEGER, "
+            "CONSTRAINT FK_LINES_ORDER FOREIGN KEY (ORDER_ID) REFERENCES ORDERS (ID))",
+            "CREATE TABLE VIEWED (ID INTEGER)",
+            "CREATE VIEW ORDER_TOTALS AS SELECT COUNT(*) AS N FROM VIEWED",
+            "CREATE TABLE PROCESSED (ID INTEGER)",
+            "CREATE PROCEDURE P_TOTAL RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM PROCESSED INTO :N; SUSPEND; END",
+            "CREATE TABLE AUDITED (ID INTEGER)",
+            "CREATE TRIGGER TR_AUDIT FOR ORDER_LINES AFTER INSERT AS BEGIN INSERT INTO AUDITED VALUES (NEW.ID); END",
+            "CREATE TABLE FREE (ID INTEGER)",
+            "CREATE TABLE KEPT (ID INTEGER)",
+            "CREATE TRIGGER TR_KEPT FOR KEPT BEFORE INSERT AS BEGIN NEW.ID = 1; END",
+            "CREATE ROLE CLERK",
+            "GRANT SELECT ON KEPT TO CLERK",
+            "GRANT SELECT, DELETE ON KEPT TO USER FU",
+            "CREATE TABLE \"orders\" (ID INTEGER)",
+            "CREATE TABLE \"My Table\" (ID INTEGER)",
+            "CREATE VIEW \"my view\" AS SELECT ID FROM \"My Table\"",
+            "CREATE TABLE MY_TABLE (ID INTEGER)",
+        }));
+        const QStringList before = m_db->unpaddedColumn(UserTables);
+        auto *note = w<QLabel>("LblSqlNote");
+        auto *show = w<QPushButton>("CmdShowDependents");
+        QCOMPARE(note->text(), QString());
+        ui::clickItem(w<TListBox>("LstTableNames"), table);
+        QCOMPARE(note->text(), line);
+        QCOMPARE(!show->isHidden(), !shown.isEmpty());
+        if (!shown.isEmpty()) {
+            ui::click(show);
+            QCOMPARE(messages(), QStringList{shown});
+        }
+        ui::click(w<QPushButton>("CmdViewSql"));
+        QCOMPARE(note->text(), line);
+
+        ui::click(w<QPushButton>("CmdRemoveTable"));
+        const bool predicted = line.endsWith(": the server will refuse this");
+        QCOMPARE(errors().size(), predicted ? 1 : 0);
+        QStringList after = before;
+        if (!predicted)
+            after.removeOne(table);
+        QCOMPARE(m_db->unpaddedColumn(UserTables), after);
+        QCOMPARE(note->text(), predicted ? line : QString()); // shown again after a drop, the screen says nothing
+    }
+
     // A typed name still follows the typing rules, selects the listed table it
     // names (the exact name first) and drops that one.
     void typedNameDropsTheTableItSelects_data()
