@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     AppContext context;
     PrintingSink sink;
     context.messages = &sink;
-    TSQLConnection &connection = context.session.connection();
+    TSQLConnection &connection = context.session.makeConnection();
     connection.Params.setValue(QStringLiteral("Password"), QStringLiteral("masterkey"));
     connection.Params.setValue(QStringLiteral("user_name"), QStringLiteral("SYSDBA"));
     connection.Params.setValue(QStringLiteral("database"), path);
