@@ -27,10 +27,18 @@ QStringList dropRolesStatements(const QStringList &listedRoles)
 
 QStringList roleButtonStatements(const QString &name, const QStringList &listed, const QStringList &selected)
 {
-    if (selected.size() >= 2)
-        return dropRolesStatements(selected);
-    const qsizetype row = indexOfName(listed, name);
-    if (row < 0)
+    const QStringList dropped = rolesDropped(name, listed, selected);
+    if (dropped.size() >= 2)
+        return dropRolesStatements(dropped);
+    if (dropped.isEmpty())
         return {createRoleStatement(name)};
-    return {dropRoleStatement(sqlIdentifierFor(name, listed.at(row)))};
+    return {dropRoleStatement(sqlIdentifierFor(name, dropped.first()))};
+}
+
+QStringList rolesDropped(const QString &name, const QStringList &listed, const QStringList &selected)
+{
+    if (selected.size() >= 2)
+        return selected;
+    const qsizetype row = indexOfName(listed, name);
+    return row < 0 ? QStringList() : QStringList{listed.at(row)};
 }

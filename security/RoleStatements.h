@@ -25,3 +25,6 @@ QStringList dropRolesStatements(const QStringList &listedRoles);
 // case) or the creation of a new role. A name that is empty gives
 // "CREATE ROLE ", which the screen does not offer for running.
 QStringList roleButtonStatements(const QString &name, const QStringList &listed, const QStringList &selected);
+// The listed roles those statements drop, as the database holds their names;
+// empty when they create a role.
+QStringList rolesDropped(const QString &name, const QStringList &listed, const QStringList &selected);

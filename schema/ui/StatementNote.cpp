@@ -5,6 +5,7 @@
 #include "session/QueryDeadline.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -65,25 +66,42 @@ void StatementNote::say(const QString &text)
 
 bool StatementNote::dependents(const DependencyCheck &check)
 {
+    return dependents(QList<DependencyCheck>{check});
+}
+
+bool StatementNote::dependents(const QList<DependencyCheck> &checks)
+{
     say(QString());
-    std::optional<QList<QStringList>> rows;
-    try {
-        rows = rowsWithin(m_screen.session().connection(), dependencyQuery(check),
-                          std::chrono::milliseconds(CheckCancelAfterMs), DependencyRowLimit);
-    } catch (const DbError &error) {
-        // Information only: its failure is said, never raised.
-        LblSqlNote->setText(QStringLiteral("not checked: ") + error.text().section(QLatin1Char('\n'), 0, 0));
-        return false;
+    QElapsedTimer clock;
+    clock.start();
+    QStringList lines;
+    bool refused = false;
+    for (const DependencyCheck &check : checks) {
+        const auto left = std::chrono::milliseconds(CheckCancelAfterMs - clock.elapsed());
+        std::optional<QList<QStringList>> rows;
+        try {
+            if (left.count() > 0)
+                rows = rowsWithin(m_screen.session().connection(), dependencyQuery(check), left, DependencyRowLimit);
+        } catch (const DbError &error) {
+            // Information only: its failure is said, never raised.
+            LblSqlNote->setText(QStringLiteral("not checked: ") + error.text().section(QLatin1Char('\n'), 0, 0));
+            m_dependents.clear();
+            return false;
+        }
+        if (!rows) {
+            LblSqlNote->setText(slowCheckLine());
+            m_dependents.clear();
+            return false;
+        }
+        const DependencyVerdict verdict = dependencyVerdict(check, *rows);
+        if (!verdict.line.isEmpty())
+            lines << verdict.line;
+        m_dependents << verdict.listing;
+        refused = refused || verdict.refused;
     }
-    if (!rows) {
-        LblSqlNote->setText(slowCheckLine());
-        return false;
-    }
-    const DependencyVerdict verdict = dependencyVerdict(check, *rows);
-    LblSqlNote->setText(verdict.line);
-    m_dependents = verdict.listing;
+    LblSqlNote->setText(lines.join(QLatin1Char('\n')));
     CmdShowDependents->setVisible(!m_dependents.isEmpty());
-    return verdict.refused;
+    return refused;
 }
 
 void StatementNote::CmdShowDependentsClick()

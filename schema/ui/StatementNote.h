@@ -44,6 +44,9 @@ public:
     // Asks the catalogue what stands on the change. True when the line now
     // says the server will refuse it; then no data check has anything to add.
     bool dependents(const DependencyCheck &check);
+    // The same for a change that drops several objects: a line for each,
+    // all within the one budget.
+    bool dependents(const QList<DependencyCheck> &checks);
 
 signals:
     // A background count or check has come in and the line shows it.

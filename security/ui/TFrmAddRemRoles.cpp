@@ -3,6 +3,7 @@
 #include "app/ui/TEdit.h"
 #include "app/ui/TListBox.h"
 #include "schema/TableNameRules.h"
+#include "schema/ui/StatementNote.h"
 #include "security/RoleStatements.h"
 #include "security/UserRoleCatalog.h"
 #include "session/SqlText.h"
@@ -21,6 +22,7 @@ TFrmAddRemRoles::TFrmAddRemRoles(AppContext &context)
     CmdAddRemRole = makeButton(QStringLiteral("CmdAddRemRole"), RoleNeutralMode);
     LstRoles = make<TListBox>(QStringLiteral("LstRoles"));
     TxtSqlStatement = make<TEdit>(QStringLiteral("TxtSqlStatement"));
+    m_note = new StatementNote(*this);
 
     LstRoles->setMultiSelect(true);
     CmdAddRemRole->setDefault(true);
@@ -34,6 +36,7 @@ TFrmAddRemRoles::TFrmAddRemRoles(AppContext &context)
     layout->addWidget(CmdAddRemRole, 2, 1);
     layout->addWidget(makeLabel(QStringLiteral("LblSqlStatement"), QStringLiteral("Proposed SQL Statement")), 5, 0, 1, 2);
     layout->addWidget(TxtSqlStatement, 6, 0, 1, 2);
+    layout->addWidget(m_note->row(), 7, 0, 1, 2);
 
     on(LstRoles, &TListBox::Click, [this] { LstRolesClick(); });
     on(TxtRoleName, &TEdit::Change, [this] { TxtRoleNameChange(); });
@@ -70,9 +73,20 @@ void TFrmAddRemRoles::showStatements()
 {
     const QStringList statements = buttonStatements();
     CmdAddRemRole->setEnabled(!TxtRoleName->text().isEmpty() || statements.size() > 1);
-    // Runs TxtRoleNameChange again only when the text differs, which then
-    // composes the same text and stops.
-    TxtSqlStatement->setText(statements.join(QLatin1Char(' ')));
+    const QString text = statements.join(QLatin1Char(' '));
+    if (TxtSqlStatement->text() != text) {
+        // Runs TxtRoleNameChange again, which composes the same text and
+        // carries on from here.
+        TxtSqlStatement->setText(text);
+        return;
+    }
+    QList<DependencyCheck> drops;
+    for (const QString &role : rolesDropped(TxtRoleName->text(), LstRoles->Items(), CRTbl::GetSelectedLst(LstRoles)))
+        drops << DependencyCheck::dropRole(role);
+    if (drops.isEmpty())
+        m_note->clear();
+    else
+        m_note->dependents(drops);
 }
 
 void TFrmAddRemRoles::TxtRoleNameChange()

@@ -3,6 +3,7 @@
 #include "app/ui/Screen.h"
 
 class QPushButton;
+class StatementNote;
 class TEdit;
 class TListBox;
 
@@ -35,4 +36,6 @@ private:
     TEdit *TxtRoleName;
     QPushButton *CmdAddRemRole;
     TEdit *TxtSqlStatement;
+    // The line under the statement (LblSqlNote): what a drop takes with it.
+    StatementNote *m_note;
 };

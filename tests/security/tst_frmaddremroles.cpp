@@ -7,6 +7,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -290,6 +291,76 @@ private slots:
         // Not re-read: the list still shows what was there before.
         QCOMPARE(s.roles()->Items(), Listed);
         QVERIFY(!s.context.session.SessionConnection->activeTransaction());
+    }
+
+    // Before a drop the line under the statement says what goes with each
+    // role dropped: the grants it holds and who holds it. The server agrees:
+    // the drop goes through and takes them.
+    void dropSaysWhatGoesWithTheRole_data()
+    {
+        QTest::addColumn<QStringList>("picked"); // clicked in the list, or one name typed
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown"); // what "Show" lists; empty: not offered
+        QTest::newRow("grants and a member") << QStringList{"click CLERK"}
+                                             << "Dropped with CLERK: grants on ITEMS, procedure P_COUNT; membership of FU"
+                                             << "Dropped with CLERK:\r\ngrants on ITEMS\r\ngrants on procedure P_COUNT\r\n"
+                                                "membership of FU";
+        QTest::newRow("typed in another case") << QStringList{"type clerk"}
+                                               << "Dropped with CLERK: grants on ITEMS, procedure P_COUNT; membership of FU"
+                                               << "Dropped with CLERK:\r\ngrants on ITEMS\r\ngrants on procedure P_COUNT\r\n"
+                                                  "membership of FU";
+        QTest::newRow("quoted, nothing to take, beside its twin") << QStringList{"click sales"} << "" << "";
+        QTest::newRow("upper-case twin with members") << QStringList{"click SALES"} << "Dropped with SALES: memberships of FU, JO"
+                                                      << "Dropped with SALES:\r\nmembership of FU\r\nmembership of JO";
+        QTest::newRow("two picked: a line for each, in list order")
+            << QStringList{"click CLERK", "click sales team"}
+            << "Dropped with \"sales team\": grants on ITEMS\n"
+               "Dropped with CLERK: grants on ITEMS, procedure P_COUNT; membership of FU"
+            << "Dropped with \"sales team\":\r\ngrants on ITEMS\r\nDropped with CLERK:\r\ngrants on ITEMS\r\n"
+               "grants on procedure P_COUNT\r\nmembership of FU";
+    }
+    void dropSaysWhatGoesWithTheRole()
+    {
+        QFETCH(QStringList, picked);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        RoleScreen s(Roles + QStringList{
+            "CREATE TABLE ITEMS (ID INTEGER)",
+            "CREATE PROCEDURE P_COUNT RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END",
+            "GRANT SELECT ON ITEMS TO CLERK",
+            "GRANT EXECUTE ON PROCEDURE P_COUNT TO CLERK",
+            "GRANT INSERT ON ITEMS TO \"sales team\"",
+            "GRANT CLERK TO USER FU",
+            "GRANT SALES TO USER FU",
+            "GRANT SALES TO USER JO",
+        });
+        QStringList dropped;
+        for (const QString &step : picked) {
+            const QString name = step.section(' ', 1);
+            if (step.startsWith("click "))
+                ui::clickItem(s.roles(), name);
+            else
+                ui::type(s.name(), name);
+        }
+        dropped = s.selected();
+        auto *note = ui::find<QLabel>(s.screen.get(), "LblSqlNote");
+        auto *show = ui::find<QPushButton>(s.screen.get(), "CmdShowDependents");
+        QCOMPARE(note->text(), line);
+        QCOMPARE(!show->isHidden(), !shown.isEmpty());
+        if (!shown.isEmpty()) {
+            ui::click(show);
+            QCOMPARE(s.context.sink.messages, QStringList{shown});
+        }
+        ui::click(s.button());
+        QVERIFY(s.context.sink.errors.isEmpty());
+        QCOMPARE(s.catalogue(), sorted(minus(Listed, dropped)));
+        for (const QString &role : dropped) {
+            const QString quoted = "'" + role + "'";
+            QCOMPARE(s.db->column("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = " + quoted
+                                  + " OR RDB$RELATION_NAME = " + quoted),
+                     QStringList{"0"});
+        }
+        QCOMPARE(note->text(), QString()); // shown again, nothing is picked
     }
 
     void serverRefusalIsShownAndLeavesNoTransaction_data()
