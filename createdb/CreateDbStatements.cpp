@@ -3,49 +3,45 @@
 #include "session/Session.h"
 #include "session/SqlText.h"
 
-#include <algorithm>
-
-namespace {
-
-const QString Administrator = QStringLiteral("SYSDBA");
-
-}
-
 QString remoteDatabaseAddress(const QString &host, const QString &portText, const QString &path)
 {
     const QString port = portText.trimmed().isEmpty() ? QString() : QLatin1Char('/') + portText.trimmed();
     return host + port + QLatin1Char(':') + path;
 }
 
-QString securityDatabaseAddress(const QString &host, const QString &port)
-{
-    return remoteDatabaseAddress(host, port, QStringLiteral("security.db"));
-}
+namespace {
 
-CreateDbComposition composeCreateDb(const CreateDbInput &input)
+// The proposed text with the owner's password as given: as typed, or as stars.
+QString proposedText(const CreateDbInput &input, const QString &password)
 {
     const QString owner = input.owner.trimmed();
-    const QString password = input.password.trimmed();
     const QString dbPath = input.dbPath.trimmed();
     QString pageSize = input.pageSize.trimmed();
-
-    CreateDbComposition result;
-    result.canCreate = !owner.isEmpty() && !dbPath.isEmpty() && !password.isEmpty();
     if (pageSize.isEmpty())
         pageSize = QStringLiteral("8192");
 
     QString gsecLine;
-    if (input.namedOwner) {
+    if (input.namedOwner)
+        gsecLine = QStringLiteral("gsec -user SYSDBA -password ") + MaskPassword(input.adminPassword)
+            + QStringLiteral(" -add ") + input.owner + QStringLiteral(" -pw ") + password + QLatin1Char(';') + LineBreak;
+    const QString target = input.remote ? remoteDatabaseAddress(input.host.trimmed(), input.port, dbPath) : dbPath;
+    return gsecLine + QStringLiteral("CREATE DATABASE ") + sqlQuoted(target) + QStringLiteral(" page_size ") + pageSize
+        + QStringLiteral(" USER ") + sqlQuoted(owner) + QStringLiteral(" PASSWORD ") + sqlQuoted(password)
+        + QLatin1Char(';');
+}
+
+}
+
+CreateDbComposition composeCreateDb(const CreateDbInput &input)
+{
+    CreateDbComposition result;
+    // A password is taken as typed, so blanks alone are one.
+    result.canCreate = !input.owner.trimmed().isEmpty() && !input.dbPath.trimmed().isEmpty() && !input.password.isEmpty();
+    if (input.namedOwner)
         result.gsecArguments = QStringLiteral(" -user SYSDBA -password ") + input.adminPassword + QStringLiteral(" -add ")
             + input.owner + QStringLiteral(" -pw ") + input.password;
-        gsecLine = QStringLiteral("gsec -user SYSDBA -password ") + MaskPassword(input.adminPassword)
-            + QStringLiteral(" -add ") + input.owner + QStringLiteral(" -pw ") + input.password + QLatin1Char(';')
-            + LineBreak;
-    }
-    const QString target = input.remote ? remoteDatabaseAddress(input.host.trimmed(), input.port, dbPath) : dbPath;
-    result.text = gsecLine + QStringLiteral("CREATE DATABASE ") + sqlQuoted(target) + QStringLiteral(" page_size ")
-        + pageSize + QStringLiteral(" USER ") + sqlQuoted(owner) + QStringLiteral(" PASSWORD ") + sqlQuoted(password)
-        + QLatin1Char(';');
+    result.text = proposedText(input, MaskPassword(input.password));
+    result.script = createDbScriptText(proposedText(input, input.password));
     return result;
 }
 
@@ -64,38 +60,15 @@ QString databaseFileName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QStringList gsecSessionArguments(const QString &passwordFile, const QString &securityDatabase)
+QString ownerListedQuery(const QString &owner)
 {
-    QStringList arguments{QStringLiteral("-user"), Administrator, QStringLiteral("-fetch_password"), passwordFile};
-    if (!securityDatabase.isEmpty())
-        arguments << QStringLiteral("-database") << securityDatabase;
-    return arguments;
+    return QStringLiteral("SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = ") + sqlQuoted(owner.toUpper());
 }
 
-QByteArray gsecAddCommands(const QString &owner, const QString &ownerPassword)
+QString createOwnerStatement(const QString &owner, const QString &password)
 {
-    return (QStringLiteral("add ") + owner + QStringLiteral(" -pw ") + ownerPassword + QStringLiteral("\nquit\n"))
-        .toLocal8Bit();
-}
-
-bool gsecTakesAsOneWord(const QString &text)
-{
-    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-}
-
-QStringList gsecDisplayArguments(const QString &passwordFile, const QString &securityDatabase, const QString &owner)
-{
-    return gsecSessionArguments(passwordFile, securityDatabase) << QStringLiteral("-display") << owner;
-}
-
-bool gsecListsUser(const QString &output, const QString &owner)
-{
-    const QString name = owner.toUpper();
-    for (const QString &line : output.split(QLatin1Char('\n'))) {
-        if (line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) == name)
-            return true;
-    }
-    return false;
+    return QStringLiteral("CREATE USER ") + sqlIdentifier(owner.toUpper()) + QStringLiteral(" PASSWORD ")
+        + sqlQuoted(password);
 }
 
 QString grantCreateDatabaseStatement(const QString &owner)

@@ -4,6 +4,8 @@
 #include "createdb/CreateDbStatements.h"
 #include "session/Session.h"
 
+#include <algorithm>
+
 using namespace CreateDbMessages;
 
 DatabaseCreation::DatabaseCreation(const CreationRequest &request)
@@ -79,7 +81,7 @@ void DatabaseCreation::done(const Outcome &outcome)
         break;
     case Step::ListOwner:
         if (!outcome.failure.isEmpty()) {
-            fail(m_stopAsked ? stopped(m_name) : notCreatedBecause(outcome.failure));
+            fail(notCreatedBecause(outcome.failure));
         } else if (outcome.found) {
             m_ownerExisted = true;
             afterOwner();
@@ -89,8 +91,7 @@ void DatabaseCreation::done(const Outcome &outcome)
         break;
     case Step::AddOwner:
         if (!outcome.failure.isEmpty()) {
-            m_ownerMayBeAdded = outcome.cutShort;
-            fail(m_stopAsked ? stopped(m_name) : notCreatedBecause(outcome.failure));
+            fail(notCreatedBecause(outcome.failure));
         } else {
             m_ownerAdded = true;
             afterOwner();
@@ -144,7 +145,7 @@ void DatabaseCreation::done(const Outcome &outcome)
 
 void DatabaseCreation::afterAdminPassword()
 {
-    if (const QString refusal = toolsRefusal(); !refusal.isEmpty())
+    if (const QString refusal = requestRefusal(); !refusal.isEmpty())
         finish(notCreatedBecause(refusal));
     else
         go(m_request.remote ? Step::CheckNoDatabase : Step::CheckFileCanBeMade);
@@ -186,8 +187,6 @@ void DatabaseCreation::finish(const QString &message, bool made)
         lines << ownerExists(m_request.owner);
     if (m_ownerAdded && !made)
         lines << ownerAdded(m_request.owner);
-    if (m_ownerMayBeAdded)
-        lines << ownerMayHaveBeenAdded(m_request.owner);
     lines << m_leftBehind;
     m_report = lines.join(LineBreak);
     m_next = Step::Done;
@@ -205,14 +204,13 @@ QString DatabaseCreation::notCreatedBecause(const QString &failure) const
     return withDetail(notCreated(m_name), failure);
 }
 
-QString DatabaseCreation::toolsRefusal() const
+QString DatabaseCreation::requestRefusal() const
 {
     if (!m_request.hasIsql)
         return QStringLiteral("There is no isql-fb or isql program in %1.").arg(m_request.toolsFolder);
-    if (m_request.namedOwner && !m_request.hasGsec)
-        return QStringLiteral("There is no gsec program in %1.").arg(m_request.toolsFolder);
-    if (m_request.namedOwner
-        && !(gsecTakesAsOneWord(m_request.owner) && gsecTakesAsOneWord(m_request.ownerPassword)))
-        return QStringLiteral("gsec cannot take an owner's name or password with a blank inside.");
+    // Firebird keeps such a name as typed for the database's owner, but upper-cased for the user.
+    const QString &owner = m_request.owner;
+    if (m_request.namedOwner && std::any_of(owner.begin(), owner.end(), [](QChar c) { return c.isSpace(); }))
+        return QStringLiteral("An owner's name cannot hold a blank.");
     return QString();
 }

@@ -1,6 +1,5 @@
 #include "createdb/PrivateFile.h"
 
-#include <QDir>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -32,14 +31,4 @@ void write(const QString &path, const QByteArray &bytes)
         fail(path, file.errorString());
 }
 
-}
-
-PasswordFile::PasswordFile(const QString &password)
-    : m_file(QDir(QDir::tempPath()).filePath(QStringLiteral("kelvane-XXXXXX")))
-{
-    // A temporary file is made owner-only from the start.
-    const QByteArray bytes = password.toUtf8();
-    if (!m_file.open() || !m_file.setPermissions(OwnerOnly) || m_file.write(bytes) != bytes.size() || !m_file.flush())
-        fail(m_file.fileName(), m_file.errorString());
-    m_file.close();
 }

@@ -17,7 +17,8 @@ public:
     ScratchDatabase(const ScratchDatabase &) = delete;
     ScratchDatabase &operator=(const ScratchDatabase &) = delete;
 
-    void execute(const QString &sql) { m_connection.ExecuteDirect(sql); }
+    // The administrator's attachment to that server.
+    TSQLConnection &connection() { return m_connection; }
     // Throws DbError when the server keeps it.
     void drop();
 

@@ -176,8 +176,8 @@ bool ScreenTour::fillIn(Screen &screen)
     if (screen.objectName() != QLatin1String("TFrmCreateDB"))
         return true;
     // A new database in the working folder for a named owner, from this
-    // machine; never created. Both passwords are made up for the picture (the
-    // administration password shows as stars in the proposed gsec line).
+    // machine; never created. Both passwords are made up for the picture and
+    // show as stars, in their edits and in the proposed text.
     auto *option = child<TRadioGroup>(screen, "RdoCreateDB");
     const QList<QPair<const char *, QString>> texts{
         {"TxtOwner", QStringLiteral("ANNA")},

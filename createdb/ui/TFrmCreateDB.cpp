@@ -14,6 +14,7 @@
 #include "createdb/ui/ToolRun.h"
 #include "createdb/ui/WaitBeside.h"
 #include "session/DbError.h"
+#include "session/TSQLQuery.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +60,7 @@ TFrmCreateDB::TFrmCreateDB(AppContext &context, Screens &screens)
     CmdDBBrowse = makeButton(QStringLiteral("CmdDBBrowse"), QStringLiteral("Browse"));
     LblPWD = makeLabel(QStringLiteral("LblPWD"), QStringLiteral("Password"));
     TxtPWD = make<TEdit>(QStringLiteral("TxtPWD"));
+    TxtPWD->setMasked();
     LblHost = makeLabel(QStringLiteral("LblHost"), QStringLiteral("Host Name (default localhost)"));
     TxtHost = make<TEdit>(QStringLiteral("TxtHost"));
     LblPort = makeLabel(QStringLiteral("LblPort"), QStringLiteral("Port/Alias (default 3050)"));
@@ -152,21 +154,30 @@ void TFrmCreateDB::TxtPWDChange() { composeFromEdits(); }
 void TFrmCreateDB::TxtHostChange() { if (remote()) composeFromEdits(); }
 void TFrmCreateDB::TxtPortChange() { if (remote()) composeFromEdits(); }
 
-void TFrmCreateDB::ComposeCreateDB(const QString &Owner, const QString &Password, const QString &DBPath)
+CreateDbInput TFrmCreateDB::input() const
 {
     CreateDbInput input;
     input.namedOwner = namedOwner();
     input.remote = remote();
-    input.owner = Owner;
-    input.password = Password;
-    input.dbPath = DBPath;
+    input.owner = TxtOwner->text();
+    input.password = TxtPWD->text();
+    input.dbPath = TxtDBName->text();
     input.host = TxtHost->text();
     input.port = TxtPort->text();
     input.pageSize = TxtPgSize->text();
     input.adminPassword = TxtAdminPW->text();
-    const CreateDbComposition composed = composeCreateDb(input);
+    return input;
+}
+
+void TFrmCreateDB::ComposeCreateDB(const QString &Owner, const QString &Password, const QString &DBPath)
+{
+    CreateDbInput edits = input();
+    edits.owner = Owner;
+    edits.password = Password;
+    edits.dbPath = DBPath;
+    const CreateDbComposition composed = composeCreateDb(edits);
     CmdCreate->setEnabled(composed.canCreate);
-    if (input.namedOwner)
+    if (edits.namedOwner)
         GsecArguments = composed.gsecArguments;
     MmoSQL->setText(composed.text);
 }
@@ -259,14 +270,16 @@ void TFrmCreateDB::CmdCpyClipClick()
 
 void TFrmCreateDB::CmdCreateClick()
 {
-    // Each real change recomposes the text and gsec's arguments from the trimmed values.
-    for (TEdit *edit : {TxtDBName, TxtOwner, TxtPWD, TxtHost, TxtPort})
+    // Each real change recomposes the text and gsec's arguments from the
+    // trimmed values. The password stays as typed: a blank in it is part of it.
+    for (TEdit *edit : {TxtDBName, TxtOwner, TxtHost, TxtPort})
         edit->setText(edit->text().trimmed());
     if (TxtPgSize->text().trimmed().isEmpty())
         TxtPgSize->setText(QStringLiteral("8192"));
 
     const FirebirdTools tools(IsqlLocationFile().readFolder());
-    PrivateFile::write(ScriptFile, createDbScriptText(MmoSQL->Text()).toLocal8Bit());
+    // The shown text with the password as typed, composed from the same edits.
+    PrivateFile::write(ScriptFile, composeCreateDb(input()).script.toLocal8Bit());
     create(tools, request(tools));
 }
 
@@ -293,7 +306,6 @@ CreationRequest TFrmCreateDB::request(const FirebirdTools &tools) const
     request.adminPassword = TxtAdminPW->text();
     request.toolsFolder = tools.folder();
     request.hasIsql = !tools.isql().isEmpty();
-    request.hasGsec = !tools.gsec().isEmpty();
     return request;
 }
 
@@ -332,7 +344,6 @@ Outcome outcomeOf(const ToolRun &run)
 
 Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const CreationRequest &request)
 {
-    const QString securityDatabase = request.remote ? securityDatabaseAddress(request.host, request.port) : QString();
     const QString administrator = QStringLiteral("SYSDBA");
     Outcome outcome;
     switch (step) {
@@ -364,22 +375,23 @@ Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const Creat
         break;
     }
     case Step::ListOwner: {
-        // The administrator's password reaches gsec in a file of its own, removed with it.
-        const PasswordFile passwordFile(request.adminPassword);
-        const ToolRun listed = runTool(tools.gsec(), gsecDisplayArguments(passwordFile.path(), securityDatabase, request.owner));
-        outcome = outcomeOf(listed);
-        outcome.found = listed.succeeded() && gsecListsUser(listed.output(), request.owner);
+        bool listed = false;
+        outcome = asAdministrator(request, [&](TSQLConnection &connection) {
+            TSQLQuery query(&connection);
+            query.SQL = ownerListedQuery(request.owner);
+            query.Open();
+            listed = !query.Eof();
+        });
+        outcome.found = listed;
         break;
     }
-    case Step::AddOwner: {
-        const PasswordFile passwordFile(request.adminPassword);
-        // The owner's password goes to gsec's input, out of the process list.
-        outcome = outcomeOf(runTool(tools.gsec(), gsecSessionArguments(passwordFile.path(), securityDatabase),
-                                    gsecAddCommands(request.owner, request.ownerPassword)));
+    case Step::AddOwner:
+        outcome = asAdministrator(request, [&](TSQLConnection &connection) {
+            connection.ExecuteDirect(createOwnerStatement(request.owner, request.ownerPassword));
+        });
         break;
-    }
     case Step::GrantCreate:
-        outcome = onServer([&] { m_placeholder->execute(grantCreateDatabaseStatement(request.owner)); });
+        outcome = onServer([&] { m_placeholder->connection().ExecuteDirect(grantCreateDatabaseStatement(request.owner)); });
         break;
     case Step::DropPlaceholder:
         outcome = onServer([&] { m_placeholder->drop(); });
@@ -409,9 +421,9 @@ Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const Creat
     return outcome;
 }
 
-ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &arguments, const QByteArray &input)
+ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &arguments)
 {
-    const std::unique_ptr<ProcessRun> run = context().processes->start(program, arguments, ToolRun::TimeoutMs, input);
+    const std::unique_ptr<ProcessRun> run = context().processes->start(program, arguments, ToolRun::TimeoutMs, {});
     m_tool = run.get();
     showRunning(QStringLiteral("Running ") + QFileInfo(program).fileName());
     const bool waited = WaitBeside::forRun(*run);
@@ -419,12 +431,27 @@ ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &argumen
     showRunning(QString());
     if (!waited)
         m_creation->stop(); // the program is ending
-    return ToolRun(program, run->result(), !input.isEmpty());
+    return ToolRun(program, run->result());
 }
 
-Outcome TFrmCreateDB::onServer(const std::function<void()> &work)
+Outcome TFrmCreateDB::asAdministrator(const CreationRequest &request, const std::function<void(TSQLConnection &)> &work)
 {
-    showRunning(QStringLiteral("Waiting for the server at ") + TxtHost->text());
+    if (request.remote)
+        return onServer([&] { work(m_placeholder->connection()); });
+    return onServer(
+        [&] {
+            // Opened by the embedded engine, as isql creates the database.
+            TSQLConnection connection;
+            setConnectionTarget(connection, QStringLiteral("embedded"), QString(), LocalSecurityDatabase,
+                                QStringLiteral("SYSDBA"), request.adminPassword);
+            work(connection);
+        },
+        QStringLiteral("Waiting for this machine's security database"));
+}
+
+Outcome TFrmCreateDB::onServer(const std::function<void()> &work, const QString &what)
+{
+    showRunning(what.isEmpty() ? QStringLiteral("Waiting for the server at ") + TxtHost->text() : what);
     Outcome outcome;
     try {
         if (!WaitBeside::forWork(work))

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+struct CreateDbInput;
 class FirebirdTools;
 class ProcessRun;
 class QLabel;
@@ -17,13 +18,15 @@ class QPushButton;
 class Screens;
 class TEdit;
 class TMemo;
+class TSQLConnection;
 class TRadioGroup;
 
 // "Create Firebird Database": composes, live, a CREATE DATABASE statement
-// (after a gsec line when a named owner is to be added) and creates the
-// database with Firebird's own tools from the folder the location file names,
-// without an open connection. The tools run beside the window, which says
-// what runs and for how long, and whose Stop ends it.
+// (after a gsec line when a named owner is to be added), every password shown
+// as stars, and creates the database with Firebird's isql from the folder the
+// location file names, without an open connection; a named owner is added over
+// an attachment of the administrator's. The tool and the server's work run
+// beside the window, which says what runs and for how long, and whose Stop ends it.
 class TFrmCreateDB : public Screen {
     Q_OBJECT
 public:
@@ -72,6 +75,8 @@ protected:
 
 private:
     void ComposeCreateDB(const QString &Owner, const QString &Password, const QString &DBPath);
+    // The edits and options as they stand now.
+    CreateDbInput input() const;
     // What every change handler does: composes from the edits' current texts.
     void composeFromEdits();
     void TxtDBNameChange();
@@ -96,9 +101,14 @@ private:
     DatabaseCreation::Outcome perform(DatabaseCreation::Step step, const FirebirdTools &tools,
                                       const CreationRequest &request);
     // Runs the tool beside the window until it ends, the deadline passes or Stop is pressed.
-    ToolRun runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {});
-    // Work on the server, in a thread of its own; a DbError it throws is its failure.
-    DatabaseCreation::Outcome onServer(const std::function<void()> &work);
+    ToolRun runTool(const QString &program, const QStringList &arguments);
+    // Work on the server, in a thread of its own; a DbError it throws is its
+    // failure. what: the running line's words, the server's address when empty.
+    DatabaseCreation::Outcome onServer(const std::function<void()> &work, const QString &what = {});
+    // Work over the administrator's attachment to the security database the
+    // owner goes to: the placeholder's on a server, this machine's otherwise.
+    DatabaseCreation::Outcome asAdministrator(const CreationRequest &request,
+                                              const std::function<void(TSQLConnection &)> &work);
     void showRunning(const QString &what);
     void showElapsed();
     // The inputs off while a creation runs, and back as they were after it.

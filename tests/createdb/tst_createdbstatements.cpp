@@ -39,6 +39,7 @@ class CreateDbStatementsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // What the screen shows: the owner's password as one star per character.
     void composes_data()
     {
         QTest::addColumn<bool>("namedOwner");
@@ -49,46 +50,49 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("administrator, page size left empty")
             << false << false << QStringList{"SYSDBA", "pw", "/data/x.fdb", "", "", ""} << true
-            << "CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
-        QTest::newRow("local, values trimmed")
+            << "CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';";
+        QTest::newRow("local, values trimmed, the password kept")
             << false << false << QStringList{" SYSDBA ", " pw ", " /data/x.fdb ", "h", "1", " 16384 "} << true
-            << "CREATE DATABASE '/data/x.fdb' page_size 16384 USER 'SYSDBA' PASSWORD 'pw';";
+            << "CREATE DATABASE '/data/x.fdb' page_size 16384 USER 'SYSDBA' PASSWORD '****';";
         QTest::newRow("blank owner does not count")
             << false << false << QStringList{"   ", "pw", "/x.fdb"} << false
-            << "CREATE DATABASE '/x.fdb' page_size 8192 USER '' PASSWORD 'pw';";
-        QTest::newRow("blank password does not count")
-            << false << false << QStringList{"SYSDBA", " ", "/x.fdb"} << false
+            << "CREATE DATABASE '/x.fdb' page_size 8192 USER '' PASSWORD '**';";
+        QTest::newRow("blank password is a password")
+            << false << false << QStringList{"SYSDBA", " ", "/x.fdb"} << true
+            << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '*';";
+        QTest::newRow("no password does not count")
+            << false << false << QStringList{"SYSDBA", "", "/x.fdb"} << false
             << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '';";
         QTest::newRow("blank path does not count")
             << false << false << QStringList{"SYSDBA", "pw", "  "} << false
-            << "CREATE DATABASE '' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
+            << "CREATE DATABASE '' page_size 8192 USER 'SYSDBA' PASSWORD '**';";
         QTest::newRow("remote with a port")
             << false << true << QStringList{"SYSDBA", "pw", "/srv/x.fdb", " db.example ", " 3051 "} << true
-            << "CREATE DATABASE 'db.example/3051:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
+            << "CREATE DATABASE 'db.example/3051:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';";
         QTest::newRow("remote, port of blanks: no port")
             << false << true << QStringList{"SYSDBA", "pw", "/srv/x.fdb", "db.example", "   "} << true
-            << "CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
+            << "CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';";
         QTest::newRow("remote, empty port: no separator")
             << false << true << QStringList{"SYSDBA", "pw", "/srv/x.fdb", "db.example", ""} << true
-            << "CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
+            << "CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';";
         QTest::newRow("local ignores host and port")
             << false << false << QStringList{"SYSDBA", "pw", "/x.fdb", "db.example", "3051"} << true
-            << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';";
-        QTest::newRow("quotes doubled")
+            << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';";
+        QTest::newRow("quotes doubled, a star for the password's quote")
             << false << false << QStringList{"O'NEIL", "it's", "/o'neil/x.fdb"} << true
-            << "CREATE DATABASE '/o''neil/x.fdb' page_size 8192 USER 'O''NEIL' PASSWORD 'it''s';";
-        QTest::newRow("named owner: stars for the administration password")
+            << "CREATE DATABASE '/o''neil/x.fdb' page_size 8192 USER 'O''NEIL' PASSWORD '****';";
+        QTest::newRow("named owner: stars for both passwords")
             << true << false << QStringList{"BOB", "secret", "/x.fdb", "", "", "", "abc"} << true
-            << "gsec -user SYSDBA -password *** -add BOB -pw secret;\r\n"
-               "CREATE DATABASE '/x.fdb' page_size 8192 USER 'BOB' PASSWORD 'secret';";
+            << "gsec -user SYSDBA -password *** -add BOB -pw ******;\r\n"
+               "CREATE DATABASE '/x.fdb' page_size 8192 USER 'BOB' PASSWORD '******';";
         QTest::newRow("named owner: gsec line untrimmed")
             << true << true << QStringList{" BOB", "secret ", "/x.fdb", "h", "", "", " a "} << true
-            << "gsec -user SYSDBA -password *** -add  BOB -pw secret ;\r\n"
-               "CREATE DATABASE 'h:/x.fdb' page_size 8192 USER 'BOB' PASSWORD 'secret';";
+            << "gsec -user SYSDBA -password *** -add  BOB -pw *******;\r\n"
+               "CREATE DATABASE 'h:/x.fdb' page_size 8192 USER 'BOB' PASSWORD '*******';";
         QTest::newRow("named owner without administration password")
             << true << false << QStringList{"BOB", "secret", "/x.fdb"} << true
-            << "gsec -user SYSDBA -password  -add BOB -pw secret;\r\n"
-               "CREATE DATABASE '/x.fdb' page_size 8192 USER 'BOB' PASSWORD 'secret';";
+            << "gsec -user SYSDBA -password  -add BOB -pw ******;\r\n"
+               "CREATE DATABASE '/x.fdb' page_size 8192 USER 'BOB' PASSWORD '******';";
     }
     void composes()
     {
@@ -110,71 +114,32 @@ private slots:
         QCOMPARE(composed.gsecArguments, QString(" -user SYSDBA -password abc -add BOB -pw secret"));
     }
 
+    // What the script file gets: the owner's password exactly as typed, the
+    // administrator's still as stars, and a final line break.
     void scriptFileText_data()
     {
-        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<bool>("namedOwner");
+        QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("script");
-        QTest::newRow("statement only") << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'A' PASSWORD 'p';"
-                                        << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'A' PASSWORD 'p';\r\n";
+        QTest::newRow("statement only, blanks and quote kept")
+            << false << QStringList{" SYSDBA", " it's ", "/x.fdb"}
+            << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD ' it''s ';\r\n";
+        QTest::newRow("blanks alone")
+            << false << QStringList{"SYSDBA", "  ", "/x.fdb"}
+            << "CREATE DATABASE '/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '  ';\r\n";
+        // isql would take the gsec line for a statement and, with a quote in
+        // the password, read the CREATE DATABASE as part of it.
         QTest::newRow("gsec line becomes a comment")
-            << "gsec -user SYSDBA -password *** -add BOB -pw it's;\r\nCREATE DATABASE '/x.fdb' page_size 8192 USER "
-               "'BOB' PASSWORD 'it''s';"
+            << true << QStringList{"BOB", "it's", "/x.fdb", "", "", "", "abc"}
             << "-- gsec -user SYSDBA -password *** -add BOB -pw it's;\r\nCREATE DATABASE '/x.fdb' page_size 8192 USER "
                "'BOB' PASSWORD 'it''s';\r\n";
     }
     void scriptFileText()
     {
-        QFETCH(QString, proposed);
+        QFETCH(bool, namedOwner);
+        QFETCH(QStringList, texts);
         QFETCH(QString, script);
-        QCOMPARE(createDbScriptText(proposed), script);
-    }
-
-    void gsecArguments()
-    {
-        QCOMPARE(gsecSessionArguments("/tmp/p", QString()), QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p"}));
-        QCOMPARE(gsecSessionArguments("/tmp/p", securityDatabaseAddress("db.example", "3051")),
-                 QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-database", "db.example/3051:security.db"}));
-        QCOMPARE(gsecDisplayArguments("/tmp/p", securityDatabaseAddress("db.example", " "), "BOB"),
-                 QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-database", "db.example:security.db",
-                              "-display", "BOB"}));
-        QCOMPARE(gsecAddCommands("BOB", "it's"), QByteArray("add BOB -pw it's\nquit\n"));
-    }
-
-    void gsecTakesOneWord_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("quote and punctuation") << "it's\"-x;" << true;
-        QTest::newRow("blank inside") << "my secret" << false;
-        QTest::newRow("tab inside") << "my\tsecret" << false;
-        QTest::newRow("line break would start a command") << "pw\ndelete SYSDBA" << false;
-        QTest::newRow("empty") << "" << false;
-    }
-    void gsecTakesOneWord()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, taken);
-        QCOMPARE(gsecTakesAsOneWord(text), taken);
-    }
-
-    void gsecListing_data()
-    {
-        QTest::addColumn<QString>("output");
-        QTest::addColumn<QString>("owner");
-        QTest::addColumn<bool>("listed");
-        const QString table = "     user name                    uid   gid admin     full name\n"
-                              "---------------------------------------------------\n"
-                              "BOBBY                              0     0             \n";
-        QTest::newRow("nothing printed") << "" << "BOB" << false;
-        QTest::newRow("listed, typed in lower case") << table << "bobby" << true;
-        QTest::newRow("a longer name is another user") << table << "BOB" << false;
-    }
-    void gsecListing()
-    {
-        QFETCH(QString, output);
-        QFETCH(QString, owner);
-        QFETCH(bool, listed);
-        QCOMPARE(gsecListsUser(output, owner), listed);
+        QCOMPARE(composeCreateDb(input(namedOwner, false, texts)).script, script);
     }
 
     void smallPieces()
@@ -183,6 +148,9 @@ private slots:
         QCOMPARE(databaseFileName("x.fdb"), QString("x.fdb"));
         QCOMPARE(grantCreateDatabaseStatement("bob"), QString("GRANT CREATE DATABASE TO USER BOB"));
         QCOMPARE(grantCreateDatabaseStatement("bob smith"), QString("GRANT CREATE DATABASE TO USER \"BOB SMITH\""));
+        QCOMPARE(createOwnerStatement("o'neil", " it's "), QString("CREATE USER \"O'NEIL\" PASSWORD ' it''s '"));
+        QCOMPARE(ownerListedQuery("o'neil"),
+                 QString("SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = 'O''NEIL'"));
         QCOMPARE(CreateDbMessages::withDetail("Database x was not created!", "isql failed:\nline 1\r\nline 2\n"),
                  QString("Database x was not created!\r\nisql failed:\r\nline 1\r\nline 2"));
         QCOMPARE(CreateDbMessages::withDetail("Done", " "), QString("Done"));
@@ -192,17 +160,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("files"); // a trailing "*" makes it executable
         QTest::addColumn<QString>("isql");
-        QTest::addColumn<QString>("gsec");
-        QTest::newRow("Debian's name first") << QStringList{"isql-fb*", "isql*", "gsec*"} << "isql-fb" << "gsec";
-        QTest::newRow("plain isql") << QStringList{"isql*", "gsec*"} << "isql" << "gsec";
-        QTest::newRow("none") << QStringList{"notes.txt"} << "" << "";
-        QTest::newRow("not executable") << QStringList{"isql-fb", "gsec"} << "" << "";
+        QTest::newRow("Debian's name first") << QStringList{"isql-fb*", "isql*"} << "isql-fb";
+        QTest::newRow("plain isql") << QStringList{"isql*"} << "isql";
+        QTest::newRow("none") << QStringList{"notes.txt"} << "";
+        QTest::newRow("not executable") << QStringList{"isql-fb"} << "";
     }
     void toolsInTheFolder()
     {
         QFETCH(QStringList, files);
         QFETCH(QString, isql);
-        QFETCH(QString, gsec);
         QTemporaryDir dir;
         for (QString file : files) {
             const bool executable = file.endsWith('*');
@@ -214,7 +180,6 @@ private slots:
         for (const QString &folder : {dir.path() + "/", dir.path()}) {
             const FirebirdTools tools(folder);
             QCOMPARE(tools.isql(), isql.isEmpty() ? QString() : dir.filePath(isql));
-            QCOMPARE(tools.gsec(), gsec.isEmpty() ? QString() : dir.filePath(gsec));
         }
     }
 
@@ -248,18 +213,6 @@ private slots:
         } catch (const std::runtime_error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(path), error.what());
         }
-    }
-
-    void passwordFileIsPrivateAndRemoved()
-    {
-        QString path;
-        {
-            const PasswordFile file("it's secret");
-            path = file.path();
-            QCOMPARE(readAll(path), QByteArray("it's secret"));
-            QCOMPARE(modeOf(path), 0600);
-        }
-        QVERIFY(!QFile::exists(path));
     }
 };
 

@@ -107,10 +107,13 @@ private slots:
             << "" << local + QStringList{"RemoveFile"}
             << NotCreated + "\r\nisql-fb did not finish within 60 seconds and was stopped.\r\n"
                             "The file isql had begun could not be removed: Permission denied";
-        QTest::newRow("stopped while gsec adds the owner")
-            << false << true << Answers{{"AddOwner", cutShort("gsec was stopped.")}} << "AddOwner"
-            << localNamed + QStringList{"AddOwner"}
-            << "Database x.fdb was not created: the creation was stopped.\r\nowner BOB may have been added";
+        // The server's work is waited for to its end: the owner is there.
+        QTest::newRow("stopped while the owner is added")
+            << false << true << Answers() << "AddOwner" << localNamed + QStringList{"AddOwner"}
+            << "Database x.fdb was not created: the creation was stopped.\r\nowner BOB was added and stays";
+        QTest::newRow("owner refused")
+            << false << true << Answers{{"AddOwner", failed("unsuccessful metadata update")}} << ""
+            << localNamed + QStringList{"AddOwner"} << NotCreated + "\r\nunsuccessful metadata update";
 
         QTest::newRow("remote, new owner")
             << true << true << Answers() << ""
@@ -119,14 +122,14 @@ private slots:
         QTest::newRow("remote, stopped on a server step: nothing more begins")
             << true << false << Answers() << "CheckNoDatabase" << QStringList{"CheckNoDatabase"}
             << "Database x.fdb was not created: the creation was stopped.";
-        QTest::newRow("remote, gsec fails: the placeholder is dropped")
-            << true << true << Answers{{"ListOwner", failed("gsec failed (exit status 1).")}} << ""
-            << remoteNamed + QStringList{"DropPlaceholder"} << NotCreated + "\r\ngsec failed (exit status 1).";
+        QTest::newRow("remote, listing the owner fails: the placeholder is dropped")
+            << true << true << Answers{{"ListOwner", failed("connection lost")}} << ""
+            << remoteNamed + QStringList{"DropPlaceholder"} << NotCreated + "\r\nconnection lost";
         QTest::newRow("remote, the placeholder stays: said")
             << true << true
-            << Answers{{"ListOwner", failed("gsec failed (exit status 1).")}, {"DropPlaceholder", failed("in use")}}
+            << Answers{{"ListOwner", failed("connection lost")}, {"DropPlaceholder", failed("in use")}}
             << "" << remoteNamed + QStringList{"DropPlaceholder"}
-            << NotCreated + "\r\ngsec failed (exit status 1).\r\n"
+            << NotCreated + "\r\nconnection lost\r\n"
                             "The administrator's database made there to reach the server could not be dropped: in use";
         QTest::newRow("remote, stopped during isql: the server may have made it")
             << true << false << Answers{{"RunIsql", cutShort("isql-fb was stopped.")}} << "RunIsql"
@@ -158,7 +161,7 @@ private slots:
         request.host = remote ? "db.example" : "";
         request.adminPassword = "adm";
         request.toolsFolder = "/usr/bin/";
-        request.hasIsql = request.hasGsec = true;
+        request.hasIsql = true;
 
         DatabaseCreation creation(request);
         QStringList taken;
@@ -181,7 +184,7 @@ private slots:
         request.owner = "BOB";
         request.ownerPassword = "pw";
         request.path = "/data/x.fdb";
-        request.hasIsql = request.hasGsec = true;
+        request.hasIsql = true;
         DatabaseCreation creation(request);
         QCOMPARE(creation.next(), Step::CheckNoFile);
         creation.done({});

@@ -1,14 +1,13 @@
 // The Create Database screen driven by its controls: the live composition, the
 // show and close resets, the checks before any tool runs, and databases made
-// for real by Firebird's own isql and gsec, here (the embedded engine) and on
+// for real by Firebird's own isql, here (the embedded engine) and on
 // the loopback test server.
 #include "app/IsqlLocationFile.h"
 #include "app/ui/Screens.h"
 #include "app/ui/TEdit.h"
 #include "app/ui/TMemo.h"
 #include "app/ui/TRadioGroup.h"
-#include "createdb/CreateDbStatements.h"
-#include "createdb/PrivateFile.h"
+#include "createdb/DatabaseProbe.h"
 #include "createdb/ui/TFrmCreateDB.h"
 #include "session/DbError.h"
 #include "session/TSQLQuery.h"
@@ -28,6 +27,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ibase.h>
 #include <unistd.h>
 
 using testfiles::modeOf;
@@ -54,15 +54,12 @@ QString mayNotHaveBeenCreated(const QString &name)
 class WatchingLauncher : public QtProcessLauncher {
 public:
     QList<QByteArray> secrets;
-    int gsecLinesSeen = 0;     // gsec's own command lines among those read
+    int linesRead = 0; // the tool's own command line among those read
     QByteArrayList secretsSeen;
-    QString passwordFile;
-    int passwordFileMode = -1;
 
 protected:
-    void running(qint64 pid, const QString &program, const QStringList &arguments) override
+    void running(qint64 pid, const QString &, const QStringList &) override
     {
-        const bool gsec = QFileInfo(program).fileName() == "gsec";
         ::kill(pid_t(pid), SIGSTOP);
         for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
             bool number = false;
@@ -77,12 +74,8 @@ protected:
                 if (line.contains(secret))
                     secretsSeen << secret;
             }
-            if (gsec && other == pid && line.contains("-fetch_password"))
-                ++gsecLinesSeen;
-        }
-        if (gsec) {
-            passwordFile = arguments.value(arguments.indexOf("-fetch_password") + 1);
-            passwordFileMode = modeOf(passwordFile);
+            if (other == pid && line.contains("CreateDB.sql"))
+                ++linesRead;
         }
         ::kill(pid_t(pid), SIGCONT);
     }
@@ -152,15 +145,17 @@ class FrmCreateDbTest : public QObject {
         return query.Fields(0).AsString().trimmed();
     }
 
-    // Whether this machine's security database (the tools' own here) knows the user.
+    // Whether this machine's security database (the test's own here) knows the user.
     bool localUserExists(const QString &user)
     {
-        const PasswordFile password("any"); // the embedded engine does not check it
-        QProcess gsec;
-        gsec.setStandardInputFile(QProcess::nullDevice());
-        gsec.start("/usr/bin/gsec", gsecDisplayArguments(password.path(), QString(), user));
-        [&] { QVERIFY(gsec.waitForFinished(30000)); }();
-        return gsecListsUser(QString::fromLocal8Bit(gsec.readAll()), user);
+        TSQLConnection connection;
+        connection.Params.setValue("hostname", "embedded");
+        connection.Params.setValue("database", m_firebirdRoot.filePath("system/security3.fdb"));
+        connection.Params.setValue("user_name", "SYSDBA"); // the embedded engine checks no password
+        TSQLQuery query(&connection);
+        query.SQL = "SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = '" + user + "'";
+        query.Open();
+        return query.Fields(0).AsString() == "1";
     }
     bool serverUserExists(const QString &user)
     {
@@ -191,7 +186,7 @@ private slots:
     {
         m_startFolder = QDir::currentPath();
         // The tools (and this process's embedded engine) get a Firebird set-up
-        // of their own, so that gsec adding a local owner never touches the
+        // of their own, so that a local owner added never touches the
         // machine's security database.
         const QString root = m_firebirdRoot.path();
         const QString installed = "/usr/lib/x86_64-linux-gnu/firebird/3.0/";
@@ -203,6 +198,8 @@ private slots:
         QVERIFY(QFile::copy("/var/lib/firebird/3.0/system/security3.fdb", root + "/system/security3.fdb"));
         QVERIFY(QFile::setPermissions(root + "/system/security3.fdb", QFile::ReadOwner | QFile::WriteOwner));
         writeAll(root + "/firebird.conf", "SecurityDatabase = " + QFile::encodeName(root) + "/system/security3.fdb\n");
+        // The alias an installation defines for it.
+        writeAll(root + "/databases.conf", "security.db = " + QFile::encodeName(root) + "/system/security3.fdb\n");
         qputenv("FIREBIRD", QFile::encodeName(root));
         qputenv("FIREBIRD_LOCK", QFile::encodeName(root + "/lock"));
 
@@ -213,6 +210,9 @@ private slots:
     {
         QDir::setCurrent(m_startFolder);
         m_serverDb.reset();
+        // This process's embedded engine holds the test's security database
+        // since it added a local owner: end it while its set-up is still there.
+        fb_shutdown(5000, fb_shutrsn_app_stopped);
     }
 
     void init()
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(!createEnabled());
         QVERIFY(!ui::find<TMemo>(m_screen, "MmoSQL")->isEnabled());
         QCOMPARE(edit("TxtAdminPW")->echoMode(), QLineEdit::Password);
-        QCOMPARE(edit("TxtPWD")->echoMode(), QLineEdit::Normal); // the owner's, shown in the memo as well
+        QCOMPARE(edit("TxtPWD")->echoMode(), QLineEdit::Password);
         QCOMPARE(ui::find<QPushButton>(m_screen, "CmdStop")->text(), QString("Stop"));
         QVERIFY(!ui::find<QPushButton>(m_screen, "CmdStop")->isEnabled());
         QCOMPARE(ui::find<QLabel>(m_screen, "LblRunning")->text(), QString());
@@ -290,7 +290,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::newRow("all three") << "BOB" << "pw" << "/x.fdb" << true;
         QTest::newRow("blank owner") << "  " << "pw" << "/x.fdb" << false;
-        QTest::newRow("blank password") << "BOB" << " " << "/x.fdb" << false;
+        QTest::newRow("blanks alone are a password") << "BOB" << " " << "/x.fdb" << true;
+        QTest::newRow("no password") << "BOB" << "" << "/x.fdb" << false;
         QTest::newRow("no path") << "BOB" << "pw" << "" << false;
     }
     void createNeedsOwnerPathAndPassword()
@@ -301,18 +302,19 @@ private slots:
         QFETCH(bool, enabled);
         fill(true, false, owner, password, path, "adm");
         QCOMPARE(createEnabled(), enabled);
-        QVERIFY(memo().endsWith(" page_size 8192 USER '" + owner.trimmed() + "' PASSWORD '" + password.trimmed() + "';"));
+        QVERIFY(memo().endsWith(" page_size 8192 USER '" + owner.trimmed() + "' PASSWORD '" + QString(password.size(), '*')
+                                + "';"));
     }
 
-    void adminPasswordShowsAsStars()
+    void passwordsShowAsStars()
     {
         fill(true, false, "BOB", "secret", "/data/x.fdb", "abc");
-        QCOMPARE(memo(), QString("gsec -user SYSDBA -password *** -add BOB -pw secret;\r\n"
-                                 "CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'BOB' PASSWORD 'secret';"));
+        QCOMPARE(memo(), QString("gsec -user SYSDBA -password *** -add BOB -pw ******;\r\n"
+                                 "CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'BOB' PASSWORD '******';"));
         QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password abc -add BOB -pw secret"));
         // The administrator option drops the gsec line; its arguments stay as they were.
         ui::clickRadio(radio("RdoCreateDB"), 0);
-        QCOMPARE(memo(), QString("CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'secret';"));
+        QCOMPARE(memo(), QString("CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '******';"));
         QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password abc -add BOB -pw secret"));
     }
 
@@ -344,11 +346,11 @@ private slots:
         QCOMPARE(memo(), local);
         ui::clickRadio(radio("RdoLocRem"), 1);
         QVERIFY(edit("TxtHost")->isEnabled() && edit("TxtPort")->isEnabled());
-        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example/3051:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
+        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example/3051:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';"));
         ui::type(edit("TxtPort"), "  "); // blanks name no port: the server's default
-        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
+        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';"));
         ui::type(edit("TxtPort"), "");
-        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
+        QCOMPARE(memo(), QString("CREATE DATABASE 'db.example:/srv/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '**';"));
         ui::clickRadio(radio("RdoLocRem"), 0);
         QCOMPARE(memo(), local);
         QVERIFY(!edit("TxtHost")->isEnabled() && !edit("TxtPort")->isEnabled());
@@ -374,7 +376,7 @@ private slots:
         QCOMPARE(edit("TxtHost")->text(), QString("db.example"));
         QCOMPARE(edit("TxtPort")->text(), QString("3051"));
         QVERIFY(!edit("TxtHost")->isEnabled());
-        QVERIFY2(memo().startsWith("gsec -user SYSDBA -password  -add  -pw pw;"), qPrintable(memo()));
+        QVERIFY2(memo().startsWith("gsec -user SYSDBA -password  -add  -pw **;"), qPrintable(memo()));
         QVERIFY(composed != memo());
         // Reset: owner and path emptied and disabled, no owner option, nothing to create.
         QCOMPARE(edit("TxtOwner")->text(), QString());
@@ -400,58 +402,53 @@ private slots:
         ui::type(edit("TxtPWD"), "pw");
         ui::click(ui::find<QPushButton>(m_screen, "CmdCpyClip"));
         QCOMPARE(m_context->clip.text(),
-                 QString("CREATE DATABASE '/data/new.FBD' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"));
+                 QString("CREATE DATABASE '/data/new.FBD' page_size 8192 USER 'SYSDBA' PASSWORD '**';"));
     }
 
-    // What runs takes the trimmed texts, and 8192 for a page size left empty.
+    // What runs takes the trimmed texts, and 8192 for a page size left empty;
+    // the password stays exactly as typed, blanks and all.
     void createTrimsTheEditsFirst_data()
     {
         QTest::addColumn<bool>("remote");
         QTest::addColumn<QString>("composed"); // <path>: the database's path
-        QTest::addColumn<QStringList>("ran");     // <file>: the password file
+        QTest::addColumn<QString>("script");
         QTest::newRow("local, named owner")
             << false
-            << "gsec -user SYSDBA -password *** -add BOB -pw pw;\r\n"
-               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD 'pw';"
-            << QStringList{"gsec -user SYSDBA -fetch_password <file> -display BOB",
-                           "gsec -user SYSDBA -fetch_password <file> < add BOB -pw pw\nquit\n",
-                           "isql-fb -i CreateDB.sql"};
+            << "gsec -user SYSDBA -password *** -add BOB -pw *****;\r\n"
+               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD '*****';"
+            << "-- gsec -user SYSDBA -password *** -add BOB -pw   pw ;\r\n"
+               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD '  pw ';\r\n";
         // Nothing listens on port 1: isql is scripted, the check after it fails.
         QTest::newRow("remote, administrator")
-            << true << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD 'pw';"
-            << QStringList{"isql-fb -i CreateDB.sql"};
+            << true << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD '*****';"
+            << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD '  pw ';\r\n";
     }
     void createTrimsTheEditsFirst()
     {
         QFETCH(bool, remote);
         QFETCH(QString, composed);
-        QFETCH(QStringList, ran);
+        QFETCH(QString, script);
         const QString path = work("padded.fdb");
         ui::type(edit("TxtPgSize"), "   ");
         fill(!remote, remote, " BOB  ", "  pw ", "  " + path + " ", "adm", " 127.0.0.1 ", " 1  ");
         create();
         const QList<std::pair<const char *, QString>> trimmed{{"TxtOwner", remote ? "SYSDBA" : "BOB"},
-                                                               {"TxtPWD", "pw"},
+                                                               {"TxtPWD", "  pw "},
                                                                {"TxtDBName", path},
                                                                {"TxtHost", remote ? "127.0.0.1" : ""},
                                                                {"TxtPort", remote ? "1" : ""},
                                                                {"TxtPgSize", "8192"}};
         for (const auto &[name, text] : trimmed)
             QCOMPARE(edit(name)->text(), text);
-        composed.replace("<path>", path);
-        QCOMPARE(memo(), composed);
+        QCOMPARE(memo(), composed.replace("<path>", path));
         if (!remote)
-            QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password adm -add BOB -pw pw"));
-        QCOMPARE(readAll(TFrmCreateDB::ScriptFile), createDbScriptText(composed).toUtf8());
-        QStringList launched;
-        for (const auto &call : scripted().calls) {
-            QStringList arguments = call.arguments;
-            if (const qsizetype file = arguments.indexOf("-fetch_password"); file >= 0)
-                arguments[file + 1] = "<file>";
-            launched << (QStringList{QFileInfo(call.program).fileName()} + arguments).join(' ')
-                            + (call.input.isEmpty() ? QString() : " < " + QString::fromUtf8(call.input));
-        }
-        QCOMPARE(launched, ran);
+            QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password adm -add BOB -pw   pw "));
+        QCOMPARE(readAll(TFrmCreateDB::ScriptFile), script.replace("<path>", path).toUtf8());
+        QCOMPARE(int(scripted().calls.size()), 1);
+        QCOMPARE(QFileInfo(scripted().calls[0].program).fileName() + " " + scripted().calls[0].arguments.join(' '),
+                 QString("isql-fb -i CreateDB.sql"));
+        if (!remote)
+            QVERIFY(localUserExists("BOB"));
         QCOMPARE(m_context->sink.messages.size(), 1);
     }
 
@@ -528,13 +525,12 @@ private slots:
             << "no host" << "Host name must be filled in\r\nwhen creating a remote database.";
         QTest::newRow("tools folder without isql")
             << "no isql" << "Database new.fdb was not created!\r\n" + NotCreatedTail + "\r\nThere is no isql-fb or isql program in <tools>.";
-        QTest::newRow("tools folder without gsec")
-            << "no gsec" << "Database new.fdb was not created!\r\n" + NotCreatedTail + "\r\nThere is no gsec program in <tools>.";
         QTest::newRow("unwritable folder") << "unwritable" << "Database new.fdb was not created!\r\n" + NotCreatedTail
                                                                    + "\r\nCannot create <path>: ";
-        QTest::newRow("owner's password with a blank, which gsec would split")
-            << "blank in password" << "Database new.fdb was not created!\r\n" + NotCreatedTail
-                                          + "\r\ngsec cannot take an owner's name or password with a blank inside.";
+        // Firebird would keep it as typed for the database's owner, upper-cased for the user.
+        QTest::newRow("owner's name with a blank")
+            << "blank in name" << "Database new.fdb was not created!\r\n" + NotCreatedTail
+                                      + "\r\nAn owner's name cannot hold a blank.";
     }
     void refusedBeforeAnyTool()
     {
@@ -547,18 +543,14 @@ private slots:
             writeAll(path, "not touched");
         } else if (situation == "unwritable") {
             path = unwritableFolder() + "new.fdb";
-        } else if (situation == "no isql" || situation == "no gsec") {
+        } else if (situation == "no isql") {
             tools = work("tools") + "/";
             QDir().mkpath(tools);
-            if (situation == "no gsec") {
-                QVERIFY(QFile::copy("/usr/bin/isql-fb", tools + "isql-fb"));
-                QVERIFY(QFile::setPermissions(tools + "isql-fb", QFile::ReadOwner | QFile::ExeOwner));
-            }
             IsqlLocationFile().writeFolder(tools);
         }
         const bool named = situation != "exists" && situation != "no isql";
         m_context->session.SysdbaPassword = "before";
-        fill(named, situation == "no host", "BOB", situation == "blank in password" ? "my pw" : "pw", path,
+        fill(named, situation == "no host", situation == "blank in name" ? "BOB SMITH" : "BOB", "pw", path,
              situation == "no admin password" ? "" : "adm");
         create();
         message.replace("<tools>", tools).replace("<path>", path);
@@ -601,56 +593,32 @@ private slots:
 
     void failingToolIsReported_data()
     {
-        QTest::addColumn<bool>("namedOwner");
         QTest::addColumn<bool>("remote");
-        QTest::addColumn<int>("failingCall"); // which run fails; the ones before succeed
-        QTest::addColumn<int>("how"); // 0 exit status 1, 1 still running at the bound, 2 not started, 3 status 0 but words
+        QTest::addColumn<int>("how"); // 0 exit status 1, 1 still running at the bound, 2 not started
         QTest::addColumn<QString>("detail");
-        QTest::newRow("isql fails") << false << false << 0 << 0
-                                    << "isql-fb failed (exit status 1):\r\nStatement failed\r\n-File exists";
-        QTest::newRow("isql runs on") << false << false << 0 << 1
-                                      << "isql-fb did not finish within 60 seconds and was stopped.";
-        QTest::newRow("isql does not start") << false << false << 0 << 2 << "isql-fb could not be started: denied";
-        QTest::newRow("gsec listing fails") << true << false << 0 << 0
-                                            << "gsec failed (exit status 1):\r\nStatement failed\r\n-File exists";
-        QTest::newRow("gsec add fails") << true << false << 1 << 0
-                                        << "gsec failed (exit status 1):\r\nStatement failed\r\n-File exists";
-        // Reading its commands, gsec goes on after a failed one and ends with status 0.
-        QTest::newRow("gsec add says why, status 0")
-            << true << false << 1 << 3
-            << "gsec failed:\r\nAn error occurred while attempting to add the user.\r\n"
-               "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"";
-        QTest::newRow("remote isql runs on") << false << true << 0 << 1
-                                             << "isql-fb did not finish within 60 seconds and was stopped.";
+        QTest::newRow("isql fails") << false << 0 << "isql-fb failed (exit status 1):\r\nStatement failed\r\n-File exists";
+        QTest::newRow("isql runs on") << false << 1 << "isql-fb did not finish within 60 seconds and was stopped.";
+        QTest::newRow("isql does not start") << false << 2 << "isql-fb could not be started: denied";
+        QTest::newRow("remote isql runs on") << true << 1 << "isql-fb did not finish within 60 seconds and was stopped.";
     }
     void failingToolIsReported()
     {
-        QFETCH(bool, namedOwner);
         QFETCH(bool, remote);
-        QFETCH(int, failingCall);
         QFETCH(int, how);
         QFETCH(QString, detail);
-        for (int i = 0; i < failingCall; ++i)
-            scripted().answers.push_back({true, true, 0, {}});
         ProcessLauncher::Result failure{true, true, 1,
                                         "Use CONNECT or CREATE DATABASE to specify a database\nStatement failed\n-File exists\n"};
         if (how == 1)
             failure = {true, false, -1, {}};
         if (how == 2)
             failure = {false, false, -1, "denied"};
-        if (how == 3)
-            failure = {true, true, 0,
-                       "GSEC> An error occurred while attempting to add the user.\n"
-                       "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"\n"
-                       "GSEC> *** gsec is deprecated, will be removed soon ***\n\n"};
         scripted().answers.push_back(failure);
         const QString path = work("new.fdb");
         // Nothing listens on port 1, so the remote database is not there before.
-        fill(namedOwner, remote, "BOB", "pw", path, "adm", "127.0.0.1", "1");
+        fill(false, remote, "BOB", "pw", path, "adm", "127.0.0.1", "1");
         create();
-        QCOMPARE(int(scripted().calls.size()), failingCall + 1);
-        for (const auto &call : scripted().calls)
-            QCOMPARE(call.timeoutMs, 60000);
+        QCOMPARE(int(scripted().calls.size()), 1);
+        QCOMPARE(scripted().calls[0].timeoutMs, 60000);
         const QString head = remote && how == 1 ? mayNotHaveBeenCreated("new.fdb")
                                                 : "Database new.fdb was not created!\r\n" + NotCreatedTail;
         QCOMPARE(m_context->sink.messages, QStringList{head + "\r\n" + detail});
@@ -696,8 +664,11 @@ private slots:
 
         // The script as run, kept, owner-only: the owner's password, never the administrator's.
         const QByteArray script = readAll(TFrmCreateDB::ScriptFile);
-        QCOMPARE(script, createDbScriptText(memo()).toUtf8());
-        QVERIFY(script.contains("page_size 16384"));
+        const QString typed = namedOwner ? "it''s" : adminPassword;
+        const QString typedOwner = namedOwner ? owner.toLower() : owner;
+        QVERIFY(script.endsWith(("page_size 16384 USER '" + typedOwner + "' PASSWORD '" + typed + "';\r\n").toUtf8()));
+        if (namedOwner)
+            QVERIFY(!memo().contains(password));
         QCOMPARE(modeOf(TFrmCreateDB::ScriptFile), 0600);
         if (namedOwner)
             QVERIFY(!script.contains(("-password " + adminPassword).toUtf8()));
@@ -771,49 +742,37 @@ private slots:
         QVERIFY(scripted().calls.empty());
     }
 
-    // Tools that begin their work and then wait: the window goes on while
-    // they run, says what runs and for how long, and Stop (or closing the
-    // window) ends them, leaving nothing they began behind.
+    // A tool that begins its work and then waits: the window goes on while
+    // it runs, says what runs and for how long, and Stop (or closing the
+    // window) ends it, leaving nothing it began behind.
     void aRunningToolCanBeStopped_data()
     {
-        QTest::addColumn<bool>("namedOwner"); // gsec is the one that waits, else isql
         QTest::addColumn<bool>("byClosing");
-        QTest::addColumn<QString>("report");
-        const QString stopped = "Database slow.fdb was not created: the creation was stopped.";
-        QTest::newRow("Stop while isql makes the file")
-            << false << false << stopped + "\r\nThe file isql had begun was removed.";
-        QTest::newRow("closing the window while isql makes the file")
-            << false << true << stopped + "\r\nThe file isql had begun was removed.";
-        QTest::newRow("Stop while gsec lists the owner") << true << false << stopped;
+        QTest::newRow("Stop while isql makes the file") << false;
+        QTest::newRow("closing the window while isql makes the file") << true;
     }
     void aRunningToolCanBeStopped()
     {
-        QFETCH(bool, namedOwner);
         QFETCH(bool, byClosing);
-        QFETCH(QString, report);
         const QString path = work("slow.fdb");
         const QString tools = work("tools");
-        QVERIFY(QDir().mkpath(tools) && QDir().mkpath(work("tmp")));
-        const QByteArray begin = "#!/bin/sh\necho $$ > " + QFile::encodeName(work("tool.pid")) + "\n";
-        writeAll(tools + "/isql-fb", begin + "echo begun > " + QFile::encodeName(path) + "\nexec sleep 30\n");
-        writeAll(tools + "/gsec", begin + "exec sleep 30\n");
-        for (const char *tool : {"/isql-fb", "/gsec"})
-            QVERIFY(QFile::setPermissions(tools + tool, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QDir().mkpath(tools));
+        writeAll(tools + "/isql-fb", "#!/bin/sh\necho $$ > " + QFile::encodeName(work("tool.pid")) + "\necho begun > "
+                                         + QFile::encodeName(path) + "\nexec sleep 30\n");
+        QVERIFY(QFile::setPermissions(tools + "/isql-fb", QFile::ReadOwner | QFile::ExeOwner));
         IsqlLocationFile().writeFolder(tools + "/");
         m_context->processes = &m_realTools;
-        const QByteArray tempBefore = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(work("tmp"))); // where the password file goes
-        fill(namedOwner, false, "BOB", "pw", path, "adm");
+        fill(false, false, "BOB", "pw", path, "adm");
 
         auto *label = ui::find<QLabel>(m_screen, "LblRunning");
         auto *stop = ui::find<QPushButton>(m_screen, "CmdStop");
-        const QString running = namedOwner ? "Running gsec\u2026 " : "Running isql-fb\u2026 ";
+        const QString running = "Running isql-fb\u2026 ";
         qint64 pid = 0;
         QStringList inputs; // the screen while the line went on counting
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             pid = readAll(work("tool.pid")).trimmed().toLongLong();
-            if (pid <= 0 || (!namedOwner && !QFile::exists(path)))
+            if (pid <= 0 || !QFile::exists(path))
                 return;
             if (!label->text().startsWith(running) || label->text() == running + "0 s")
                 return; // until the line has counted on
@@ -830,26 +789,25 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         create();
-        qputenv("TMPDIR", tempBefore);
         QVERIFY2(timer.elapsed() < 10000, "the tool ran on");
         QCOMPARE(inputs, QStringList({running, "0", "CmdCreate 0", "TxtPWD 0", "RdoCreateDB 0", "CmdDBBrowse 0",
                                       "CmdStop 1"}));
-        QCOMPARE(m_context->sink.messages, QStringList{report});
+        QCOMPARE(m_context->sink.messages, QStringList{"Database slow.fdb was not created: the creation was stopped.\r\n"
+                                                       "The file isql had begun was removed."});
         QVERIFY(m_context->sink.errors.isEmpty());
         QVERIFY2(::kill(pid_t(pid), 0) != 0, "the tool still runs");
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(QDir(work("tmp")).entryList(QDir::Files | QDir::Hidden), QStringList());
         // The screen stays, as it was before the click.
         QVERIFY(m_screen->isVisible());
         QCOMPARE(label->text(), QString());
         QVERIFY(!stop->isEnabled());
         QVERIFY(createEnabled() && edit("TxtPWD")->isEnabled() && edit("TxtDBName")->isEnabled());
-        QCOMPARE(edit("TxtOwner")->isEnabled(), namedOwner);
+        QVERIFY(!edit("TxtOwner")->isEnabled());
     }
 
-    // Neither password is in any process's command line while a tool runs;
+    // Neither password is in any process's command line while isql runs;
     // the administrator's is not in the script either.
-    void adminPasswordNeverOnACommandLine()
+    void passwordsNeverOnACommandLine()
     {
         WatchingLauncher watcher;
         const QByteArray adminPassword = uniqueName("adm-").toUtf8();
@@ -860,12 +818,57 @@ private slots:
         fill(true, false, owner, QString::fromUtf8(ownerPassword), work("watched.fdb"), QString::fromUtf8(adminPassword));
         create();
         QCOMPARE(m_context->sink.messages, QStringList{"Database watched.fdb successfully created!"});
-        QCOMPARE(watcher.gsecLinesSeen, 2); // listing the owner, then adding them
+        QCOMPARE(watcher.linesRead, 1);
         QCOMPARE(watcher.secretsSeen, QByteArrayList());
-        QVERIFY(localUserExists(owner)); // the owner's password reached gsec all the same
-        QCOMPARE(watcher.passwordFileMode, 0600);
-        QVERIFY(!QFile::exists(watcher.passwordFile));
+        QVERIFY(localUserExists(owner));
         QVERIFY(!readAll(TFrmCreateDB::ScriptFile).contains(adminPassword));
+    }
+
+    // The owner's password as typed, blanks at either end and a quote inside:
+    // shown and copied only as stars, written to the script as typed, and the
+    // owner opens the new database with exactly it, not with it trimmed.
+    void ownerPasswordKeptExactly_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::newRow("on the server") << true;
+        // The embedded engine checks no password: the owner is only seen to be there.
+        QTest::newRow("on this machine") << false;
+    }
+    void ownerPasswordKeptExactly()
+    {
+        QFETCH(bool, remote);
+        if (remote && !needServer())
+            return;
+        m_context->processes = &m_realTools;
+        const QString owner = uniqueName("K14_");
+        if (remote)
+            m_serverUsers << owner;
+        const QString password = " it's mine ";
+        const QString path = work("exact.fdb");
+        fill(true, remote, owner, password, path, remote ? m_serverDb->password() : "any",
+             remote ? serverHost() : "", remote ? serverPort() : "");
+        QVERIFY(createEnabled());
+        QVERIFY2(memo().endsWith("' PASSWORD '***********';"), qPrintable(memo()));
+        QVERIFY(memo().contains(" -pw ***********;"));
+        QVERIFY(!memo().contains("it's") && !memo().contains("mine"));
+        ui::click(ui::find<QPushButton>(m_screen, "CmdCpyClip"));
+        QCOMPARE(m_context->clip.text(), memo());
+
+        create();
+        QCOMPARE(m_context->sink.messages, QStringList{"Database exact.fdb successfully created!"});
+        QCOMPARE(edit("TxtPWD")->text(), password);
+        QVERIFY(!memo().contains("it's") && !memo().contains("mine"));
+        QVERIFY(readAll(TFrmCreateDB::ScriptFile).endsWith("PASSWORD ' it''s mine ';\r\n"));
+        QCOMPARE(modeOf(TFrmCreateDB::ScriptFile), 0600);
+        if (!remote) {
+            QVERIFY(localUserExists(owner));
+            return;
+        }
+        QCOMPARE(ownerOf(serverHost(), serverPort(), path, m_serverDb->password()), owner);
+        const std::optional<DbError> exact = databaseOpenError(serverHost(), serverPort(), path, owner, password);
+        QVERIFY2(!exact, exact ? qPrintable(exact->text()) : "");
+        for (const QString &other : {password.trimmed(), QString(" it''s mine ")})
+            QVERIFY2(databaseOpenError(serverHost(), serverPort(), path, owner, other), qPrintable(other));
     }
 };
 
