@@ -7,9 +7,7 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-QString declaredTypeOf(int type, int subType, int scale, int precision, int charLength, int byteLength)
+QString declaredColumnType(int type, int subType, int scale, int precision, int charLength, int byteLength)
 {
     const int places = -scale;
     auto exact = [&](int defaultPrecision) {
@@ -35,8 +33,6 @@ QString declaredTypeOf(int type, int subType, int scale, int precision, int char
         return subType == 0 ? QStringLiteral("BLOB") : QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
     default: return QStringLiteral("UNKNOWN");
     }
-}
-
 }
 
 void TSQLTable::setTableName(const QString &name)
@@ -110,7 +106,7 @@ void TSQLTable::readFields(const QString &table)
         const int byteLength = query.Fields(6).AsString().toInt();
         def.kind = fieldKindFromColumn(type, subType, scale);
         def.required = query.Fields(7).AsString().toInt() != 0;
-        def.declaredType = declaredTypeOf(type, subType, scale, precision, charLength, byteLength);
+        def.declaredType = declaredColumnType(type, subType, scale, precision, charLength, byteLength);
         if (def.kind == FieldKind::String) {
             def.size = charLength > 0 ? charLength : byteLength;
         } else if (def.kind == FieldKind::Bcd) {

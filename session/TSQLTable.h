@@ -8,6 +8,11 @@
 
 class TSQLConnection;
 
+// A column type as written in DDL ("VARCHAR(35)", "NUMERIC(9,2)", "BLOB SUB_TYPE TEXT"),
+// from the RDB$FIELDS columns of its domain: type, sub-type, scale, precision,
+// length in characters and in bytes.
+QString declaredColumnType(int type, int subType, int scale, int precision, int charLength, int byteLength);
+
 // A column of a table as the catalogue declares it.
 struct FieldDef {
     QString name;

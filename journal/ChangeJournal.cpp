@@ -1,0 +1,124 @@
+#include "journal/ChangeJournal.h"
+
+#include "journal/UndoComposer.h"
+#include "session/TSQLConnection.h"
+
+#include <QDir>
+
+#include <exception>
+
+namespace {
+
+QString failureText(const std::exception &error)
+{
+    return QStringLiteral("the catalogue could not be read: ") + QString::fromLocal8Bit(error.what());
+}
+
+}
+
+ChangeJournal::Change ChangeJournal::prepare(TSQLConnection &connection, const QString &screen,
+                                             const QString &statement, Undo undo) const
+{
+    Change change;
+    change.entry.database = connection.serverAddress();
+    change.entry.user = connection.Params.value(QStringLiteral("user_name"));
+    change.entry.screen = screen;
+    change.entry.statement = statement;
+    if (undo == Undo::NotDerived) {
+        change.entry.undo = undo::NotDerived;
+        return change;
+    }
+    change.target = changeTargetOf(statement);
+    try {
+        switch (change.target.kind) {
+        case ChangeTarget::NotDerived:
+            break;
+        case ChangeTarget::Index: {
+            const QString index = change.target.name;
+            const QString table = catalog::tableOfIndex(connection, index);
+            if (table.isEmpty()) {
+                change.target = ChangeTarget();
+                change.target.reason = QStringLiteral("there is no index %1").arg(index);
+                break;
+            }
+            change.target.kind = ChangeTarget::Table;
+            change.target.name = table;
+            change.tableBefore = catalog::readTable(connection, table, false);
+            break;
+        }
+        case ChangeTarget::Table:
+            change.tableBefore = catalog::readTable(connection, change.target.name, change.target.dropsTable);
+            break;
+        case ChangeTarget::Privileges:
+            change.privilegesBefore = catalog::readPrivileges(connection, change.target.names);
+            break;
+        case ChangeTarget::User:
+            change.userBefore = catalog::readUser(connection, change.target.name);
+            change.privilegesBefore.currentUser = catalog::currentUser(connection);
+            break;
+        }
+    } catch (const std::exception &error) {
+        change.failedReading = true;
+        change.entry.undo = undo::notDerived(failureText(error));
+    }
+    return change;
+}
+
+void ChangeJournal::ran(TSQLConnection &connection, Change &change) const
+{
+    if (change.failedReading || change.entry.undo == undo::NotDerived)
+        return;
+    try {
+        switch (change.target.kind) {
+        case ChangeTarget::NotDerived:
+        case ChangeTarget::Index:
+            change.entry.undo = undo::notDerived(change.target.reason);
+            break;
+        case ChangeTarget::Table:
+            change.entry.undo =
+                undo::forTable(change.tableBefore, catalog::readTable(connection, change.target.name, false));
+            break;
+        case ChangeTarget::Privileges:
+            change.entry.undo =
+                undo::forPrivileges(change.privilegesBefore, catalog::readPrivileges(connection, change.target.names));
+            break;
+        case ChangeTarget::User:
+            change.entry.undo =
+                undo::forUser(change.target, change.userBefore, change.privilegesBefore.currentUser);
+            break;
+        }
+    } catch (const std::exception &error) {
+        change.entry.undo = undo::notDerived(failureText(error));
+    }
+}
+
+void ChangeJournal::committed(const Change &change) const
+{
+    JournalEntry entry = change.entry;
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.time = now.toOffsetFromUtc(now.offsetFromUtc());
+    try {
+        m_file.append(entry);
+    } catch (const JournalError &error) {
+        if (writeFailed)
+            writeFailed(error.text());
+    }
+}
+
+QString workingFolderJournalPath()
+{
+    return QDir::current().filePath(QStringLiteral("Settings/journal.sql"));
+}
+
+void runJournaled(const ChangeJournal *journal, TSQLConnection &connection, const QString &screen,
+                  const QString &statement, const std::function<void()> &run)
+{
+    if (!journal) {
+        run();
+        return;
+    }
+    ChangeJournal::Change change = journal->prepare(connection, screen, statement);
+    run();
+    journal->ran(connection, change);
+    journal->committed(change);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "journal/CatalogSnapshot.h"
+#include "journal/ChangeTarget.h"
+#include "journal/JournalFile.h"
+
+#include <QString>
+#include <functional>
+
+class TSQLConnection;
+
+// Every statement the program commits goes into the journal once it has
+// committed, with the statement that takes it back. A change is followed in
+// three steps:
+//   prepare()   before it runs: reads the catalogue of what it touches
+//   ran()       once it has run (inside its transaction, if it has one):
+//               reads it again and composes the undo from the two
+//   committed() once its transaction has committed: appends the entry
+// A statement that fails is simply never committed, so never journaled.
+// Nothing here stops a change: a catalogue that cannot be read gives the
+// undo "-- not derived: why", and a journal that cannot be written is told
+// through writeFailed after the change has committed.
+class ChangeJournal {
+public:
+    explicit ChangeJournal(const QString &path) : m_file(path) {}
+
+    enum class Undo {
+        Derived,    // composed from the catalogue
+        NotDerived, // a statement typed by the user: kept as it ran
+    };
+
+    // A change on its way from prepare to committed.
+    struct Change {
+        JournalEntry entry;
+        ChangeTarget target;
+        TableSnapshot tableBefore;
+        PrivilegeSnapshot privilegesBefore;
+        UserSnapshot userBefore;
+        bool failedReading = false;
+    };
+
+    Change prepare(TSQLConnection &connection, const QString &screen, const QString &statement,
+                   Undo undo = Undo::Derived) const;
+    void ran(TSQLConnection &connection, Change &change) const;
+    void committed(const Change &change) const;
+
+    const JournalFile &file() const { return m_file; }
+    // Told the reason when an entry could not be written.
+    std::function<void(const QString &)> writeFailed;
+
+private:
+    JournalFile m_file;
+};
+
+// The journal of the working folder: Settings/journal.sql.
+QString workingFolderJournalPath();
+
+// Runs one statement that commits on its own (run throws when it fails) and
+// journals it when it did. Without a journal it only runs it.
+void runJournaled(const ChangeJournal *journal, TSQLConnection &connection, const QString &screen,
+                  const QString &statement, const std::function<void()> &run);

@@ -1,0 +1,54 @@
+#include "journal/UndoRun.h"
+
+#include "journal/ChangeJournal.h"
+#include "session/SqlTokens.h"
+#include "session/TSQLConnection.h"
+
+#include <vector>
+
+QString undoScript(const QList<JournalEntry> &picked)
+{
+    QStringList parts;
+    for (auto it = picked.crbegin(); it != picked.crend(); ++it) {
+        const JournalEntry &entry = *it;
+        const QString firstLine = entry.statement.section(QLatin1Char('\n'), 0, 0).trimmed();
+        parts << QStringLiteral("-- undo of %1 %2: %3")
+                     .arg(entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), entry.screen, firstLine)
+                + QLatin1Char('\n') + entry.undo;
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QList<JournalEntry> withoutUndo(const QList<JournalEntry> &entries)
+{
+    QList<JournalEntry> found;
+    for (const JournalEntry &entry : entries) {
+        if (splitSqlStatements(entry.undo).isEmpty())
+            found << entry;
+    }
+    return found;
+}
+
+void runUndoScript(TSQLConnection &connection, const ChangeJournal *journal, const QString &screen,
+                   const QString &script)
+{
+    std::vector<ChangeJournal::Change> changes;
+    TTransaction *transaction = connection.BeginTransaction();
+    try {
+        for (QString statement : splitSqlStatements(script)) {
+            // Without the comments above it, which say what it takes back.
+            statement = statement.mid(sqlTokens(statement).first().start);
+            if (journal)
+                changes.push_back(journal->prepare(connection, screen, statement));
+            connection.ExecuteDirect(statement);
+            if (journal)
+                journal->ran(connection, changes.back());
+        }
+    } catch (...) {
+        connection.RollbackFreeAndNil(transaction);
+        throw;
+    }
+    connection.CommitFreeAndNil(transaction); // a failed commit is rolled back before it throws
+    for (const ChangeJournal::Change &change : changes)
+        journal->committed(change);
+}
