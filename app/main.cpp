@@ -5,6 +5,7 @@
 #include "app/ui/ScreenTour.h"
 #include "app/ui/Screens.h"
 #include "app/ui/TFrmMain.h"
+#include "journal/ChangeJournal.h"
 #include "session/DemoDatabase.h"
 
 #include <QDir>
@@ -51,6 +52,12 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         AppContext context;
+        ChangeJournal journal(workingFolderJournalPath());
+        journal.writeFailed = [&context](const QString &why) {
+            context.messages->showError(QStringLiteral("The change was committed, but the journal could not keep it:")
+                                        + LineBreak + why);
+        };
+        context.journal = &journal;
         std::unique_ptr<ScreenTour> tour;
         if (!screenshots.isEmpty())
             tour = std::make_unique<ScreenTour>(context, screenshots);

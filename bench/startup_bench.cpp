@@ -1,4 +1,4 @@
-// Start-up cost: creating the 20 screens and showing the main menu.
+// Start-up cost: creating the screens and showing the main menu.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/startup_bench [rounds]
 // (or under xvfb-run for a real X server). Prints the first round (cold) and
 // the median of the rest, in milliseconds. It runs in a working folder of its
@@ -53,8 +53,8 @@ int main(int argc, char *argv[])
     std::sort(warm.begin(), warm.end());
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("application init: %.1f ms\n", appInit);
-    std::printf("20 screens + main menu shown, first round: %.1f ms\n", cold);
-    std::printf("20 screens + main menu shown, median of %zu later rounds: %.1f ms\n", warm.size(),
+    std::printf("screens + main menu shown, first round: %.1f ms\n", cold);
+    std::printf("screens + main menu shown, median of %zu later rounds: %.1f ms\n", warm.size(),
                 warm[warm.size() / 2]);
     std::printf("program start to main menu (init + first round): %.1f ms\n", appInit + cold);
     return 0;

@@ -4,6 +4,8 @@
 #include "app/ui/Seams.h"
 #include "session/Session.h"
 
+class ChangeJournal;
+
 // The session and the seams every screen reaches the outside through. The
 // program uses the Qt implementations; a test swaps in scripted ones.
 class AppContext {
@@ -23,6 +25,8 @@ public:
     DocumentFetcher *fetcher = &m_qtFetcher;
     OkCancelQuestion *okCancel = &m_qtOkCancel;
     ChoiceQuestion *choice = &m_qtChoice;
+    // Where committed changes are kept with their undo; none: nothing is kept.
+    ChangeJournal *journal = nullptr;
 
 private:
     QtMessageSink m_qtMessages;

@@ -9,6 +9,7 @@
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TFrmShowTbls.h"
 #include "createdb/ui/TFrmCreateDB.h"
+#include "journal/ui/TFrmJournal.h"
 #include "schema/ui/TFrmFK.h"
 #include "schema/ui/TFrmIndexes.h"
 #include "schema/ui/TFrmTables.h"
@@ -46,6 +47,7 @@ Screens::Screens(AppContext &context)
     m_all.push_back(std::make_unique<TFrmTbl4Role>(context, *this));
     m_all.push_back(std::make_unique<TFrmSQL>(context));
     m_all.push_back(std::make_unique<TFrmUpdMsg>(context));
+    m_all.push_back(std::make_unique<TFrmJournal>(context));
 }
 
 Screens::~Screens()

@@ -59,11 +59,14 @@ TFrmMain::TFrmMain(AppContext &context, Screens &screens)
     ChkUpdates = make<QCheckBox>(QStringLiteral("ChkUpdates"), QStringLiteral("Check for Updates on Start"));
     ChkUpdates->setChecked(true);
     auto *CmdAbout = makeButton(QStringLiteral("CmdAbout"), QStringLiteral("About"));
+    auto *CmdJournal = makeButton(QStringLiteral("CmdJournal"), QStringLiteral("Journal"));
     top->addWidget(ChkUpdates);
     top->addStretch();
+    top->addWidget(CmdJournal);
     top->addWidget(CmdAbout);
     layout->addLayout(top);
     on(CmdAbout, &QPushButton::clicked, [this] { openScreen(QStringLiteral("TFrmAbout"), true); });
+    on(CmdJournal, &QPushButton::clicked, [this] { openScreen(QStringLiteral("TFrmJournal"), true); });
 
     auto *buttons = new QGridLayout;
     int index = 0;

@@ -33,7 +33,7 @@ private slots:
             "TFrmMain", "TFrmOpen", "TFrmCreateDB", "TFrmisqlLocation", "TFrmAbout", "TFrmAddRemUsers",
             "TFrmSysDBAPW", "TFrmTables", "TFrmAddRemRoles", "TFrmUserInRoles", "TFrmRolesForUser",
             "TFrmShowTbls", "TFrmPermissions", "TFrmUserPerm", "TFrmTblPerm", "TFrmIndexes", "TFrmFK",
-            "TFrmTbl4Role", "TFrmSQL", "TFrmUpdMsg"};
+            "TFrmTbl4Role", "TFrmSQL", "TFrmUpdMsg", "TFrmJournal"};
         QStringList names;
         for (const auto &screen : screens.all()) {
             names << screen->objectName();
@@ -73,6 +73,7 @@ private slots:
                                  << "Showing DB Objects" << true;
         QTest::newRow("sql") << "CmdExeSQL" << "Execute SQL Statement" << "TFrmSQL" << "Execute SQL statement" << true;
         QTest::newRow("about") << "CmdAbout" << "About" << "TFrmAbout" << "About" << true;
+        QTest::newRow("journal") << "CmdJournal" << "Journal" << "TFrmJournal" << "Journal of Changes" << true;
     }
     void eachButtonOpensItsScreen()
     {
