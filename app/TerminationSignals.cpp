@@ -1,8 +1,7 @@
 #include "app/TerminationSignals.h"
 
+#include "session/EngineShutdown.h"
 #include "session/TSQLConnection.h"
-
-#include <ibase.h>
 
 #include <QCoreApplication>
 #include <chrono>
@@ -22,12 +21,6 @@ sigset_t handledSet()
     return set;
 }
 
-// Asked before the engine shuts itself down: not for a signal, which is ours to handle.
-int refuseSignalShutdown(const int reason, const int, void *)
-{
-    return reason == fb_shutrsn_signal ? 1 : 0;
-}
-
 }
 
 TerminationSignals::TerminationSignals()
@@ -37,8 +30,7 @@ TerminationSignals::TerminationSignals()
     // interrupt nobody, and no handler of the engine's ever runs for them.
     const sigset_t set = handledSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    ISC_STATUS_ARRAY status;
-    fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+    refuseEngineShutdownOnSignal();
     m_watcher = std::thread([this] { watch(); });
 }
 
@@ -93,7 +85,7 @@ int TerminationSignals::finish(int code)
     if (!signal)
         return code;
     m_finished = true;
-    fb_shutdown(2000, fb_shutrsn_app_stopped);
+    shutDownEngine(2000);
     endBy(signal);
 }
 

@@ -21,6 +21,7 @@
 #include "browse/ui/ResultModel.h"
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
+#include "session/ServerAddress.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
 
@@ -84,7 +85,7 @@ struct Place {
     QString port;
     QString password;
     QString path;
-    QString address() const { return TSQLConnection::serverAddress(host, port, path); }
+    QString address() const { return serverAddress(host, port, path); }
 };
 
 void configure(TSQLConnection &connection, const Place &place)

@@ -1,12 +1,11 @@
 #include "browse/StatementRun.h"
 
 #include "browse/ResultLoader.h"
+#include "session/ConnectionClaim.h"
 #include "session/DbError.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
-
-#include <ibase.h>
 
 namespace {
 
@@ -26,10 +25,11 @@ StatementRun::~StatementRun()
     stopAndWait();
 }
 
-void StatementRun::start(TSQLConnection &connection, const QString &sql, Kind kind, TTransaction **transaction)
+void StatementRun::start(TSQLConnection &connection, const QString &sql, Kind kind,
+                         std::unique_ptr<TTransaction> *transaction)
 {
     stopAndWait();
-    connection.claim(QStringLiteral("The SQL console"));
+    m_claim = std::make_unique<ConnectionClaim>(connection, QStringLiteral("The SQL console"));
     m_connection = &connection;
     m_stopRequested = false;
     m_outcome = {};
@@ -89,9 +89,9 @@ void StatementRun::post(quint64 id, void (StatementRun::*signal)())
         Qt::QueuedConnection);
 }
 
-void StatementRun::work(const QString &sql, Kind kind, TTransaction **transaction, quint64 id)
+void StatementRun::work(const QString &sql, Kind kind, std::unique_ptr<TTransaction> *transaction, quint64 id)
 {
-    m_connection->adopt();
+    m_claim->adopt();
     Outcome outcome;
     try {
         switch (kind) {
@@ -129,7 +129,7 @@ void StatementRun::work(const QString &sql, Kind kind, TTransaction **transactio
     } catch (const DbError &error) {
         outcome.failed = true;
         outcome.error = error.text();
-        outcome.stopped = error.gdsCode() == isc_cancelled;
+        outcome.stopped = error.cancelled();
         outcome.connectionLost = error.connectionLost();
     } catch (const std::exception &error) {
         outcome.failed = true;
@@ -201,6 +201,6 @@ qint64 StatementRun::readRows(TSQLQuery &query, quint64 id)
 void StatementRun::finish()
 {
     ++m_runId; // whatever of this run is still queued is of no account now
-    m_connection->release();
+    m_claim.reset();
     emit finished();
 }

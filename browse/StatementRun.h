@@ -6,18 +6,20 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+class ConnectionClaim;
 class TSQLConnection;
 class TTransaction;
 
 // One statement of the SQL console, run in a thread of its own on the
 // session's connection, so the window goes on handling its events however
 // long the server works. While it runs the connection belongs to it: any
-// other screen's use is refused at once (TSQLConnection::claim). A query's
+// other screen's use is refused at once (ConnectionClaim). A query's
 // rows are read in the same thread and handed over in batches.
 //
 // The signals are delivered in the thread the object lives in.
@@ -52,7 +54,8 @@ public:
     // typed transaction to start (it must be null) or to end (it is freed and
     // set to null, except by a RETAIN); the pointer must stay valid until
     // the run has finished.
-    void start(TSQLConnection &connection, const QString &sql, Kind kind, TTransaction **transaction = nullptr);
+    void start(TSQLConnection &connection, const QString &sql, Kind kind,
+               std::unique_ptr<TTransaction> *transaction = nullptr);
     // Cancels the statement on the server; what it did is undone. Rows read
     // before stay readable through takeRows().
     void stop();
@@ -74,7 +77,7 @@ signals:
     void finished();
 
 private:
-    void work(const QString &sql, Kind kind, TTransaction **transaction, quint64 id);
+    void work(const QString &sql, Kind kind, std::unique_ptr<TTransaction> *transaction, quint64 id);
     qint64 readRows(class TSQLQuery &query, quint64 id);
     // Sends a signal in this object's thread, unless the run has ended meanwhile.
     void post(quint64 id, void (StatementRun::*signal)());
@@ -82,6 +85,7 @@ private:
     void finish();
 
     TSQLConnection *m_connection = nullptr;
+    std::unique_ptr<ConnectionClaim> m_claim; // from start until finish
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
     std::chrono::steady_clock::time_point m_started;

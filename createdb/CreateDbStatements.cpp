@@ -1,13 +1,8 @@
 #include "createdb/CreateDbStatements.h"
 
+#include "session/ServerAddress.h"
 #include "session/Session.h"
 #include "session/SqlText.h"
-
-QString remoteDatabaseAddress(const QString &host, const QString &portText, const QString &path)
-{
-    const QString port = portText.trimmed().isEmpty() ? QString() : QLatin1Char('/') + portText.trimmed();
-    return host + port + QLatin1Char(':') + path;
-}
 
 namespace {
 

@@ -32,9 +32,6 @@ struct CreateDbComposition {
 // per character; only the script holds it.
 CreateDbComposition composeCreateDb(const CreateDbInput &input);
 
-// A database on a server as Firebird addresses it; portText is the port
-// edit's text, whose blanks are dropped: only blanks name no port.
-QString remoteDatabaseAddress(const QString &host, const QString &portText, const QString &path);
 
 // The script file's text: the proposed text and a final line break, with the
 // gsec line as a comment. isql would take that line for a statement and, with

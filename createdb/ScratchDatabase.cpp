@@ -2,12 +2,13 @@
 
 #include "createdb/DatabaseProbe.h"
 #include "session/DbError.h"
+#include "session/ServerAddress.h"
 
 ScratchDatabase::ScratchDatabase(const QString &host, const QString &port, const QString &path,
                                  const QString &adminPassword)
 {
     const QString administrator = QStringLiteral("SYSDBA");
-    TSQLConnection::CreateDatabase(TSQLConnection::serverAddress(host, port, path), administrator, adminPassword);
+    TSQLConnection::CreateDatabase(serverAddress(host, port, path), administrator, adminPassword);
     setConnectionTarget(m_connection, host, port, path, administrator, adminPassword);
     m_connection.Open();
 }

@@ -4,7 +4,7 @@
 #include "session/QueryDeadline.h"
 #include "session/TSQLConnection.h"
 
-#include <ibase.h>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <mutex>
@@ -13,7 +13,7 @@
 struct BackgroundQuery::Run {
     quint64 id = 0;
     std::mutex mutex;
-    isc_db_handle handle = 0; // set while the attachment is open
+    TSQLConnection *connection = nullptr; // set while its query may run
     bool cancelled = false;
     std::atomic<bool> ended{false};
     std::thread thread;
@@ -22,11 +22,22 @@ struct BackgroundQuery::Run {
     {
         const std::lock_guard lock(mutex);
         cancelled = true;
-        if (handle) {
-            ISC_STATUS_ARRAY status;
-            isc_db_handle copy = handle;
-            fb_cancel_operation(status, &copy, fb_cancel_raise);
-        }
+        if (connection)
+            connection->cancelOperation();
+    }
+
+    // The connection that cancel() stops, for as long as it lives.
+    void show(TSQLConnection *shown)
+    {
+        const std::lock_guard lock(mutex);
+        connection = shown;
+    }
+
+    void throwIfCancelled()
+    {
+        const std::lock_guard lock(mutex);
+        if (cancelled)
+            throw DbError(QStringLiteral("cancelled"));
     }
 };
 
@@ -57,27 +68,15 @@ void BackgroundQuery::start(const ParamList &params, const QString &sql)
         try {
             TSQLConnection connection;
             connection.Params = params;
-            {
-                const std::lock_guard lock(raw->mutex);
-                if (raw->cancelled)
-                    throw DbError(QStringLiteral("cancelled"));
-            }
-            connection.Open();
-            {
-                const std::lock_guard lock(raw->mutex);
-                raw->handle = *connection.handle();
-                if (raw->cancelled)
-                    throw DbError(QStringLiteral("cancelled"));
-            }
+            // Hidden again before the connection goes, on every way out.
+            raw->show(&connection);
+            const auto hide = qScopeGuard([raw] { raw->show(nullptr); });
+            raw->throwIfCancelled();
+            connection.Open(); // a cancel meanwhile finds nothing to stop: looked at next
+            raw->throwIfCancelled();
             row = readFirstRow(connection, sql);
-            {
-                const std::lock_guard lock(raw->mutex);
-                raw->handle = 0;
-            }
             connection.Close();
         } catch (const std::exception &failure) {
-            const std::lock_guard lock(raw->mutex);
-            raw->handle = 0;
             const auto *dbError = dynamic_cast<const DbError *>(&failure);
             error = dbError ? dbError->text() : QString::fromUtf8(failure.what());
         }

@@ -2,6 +2,11 @@
 
 #include <ibase.h>
 
+bool DbError::cancelled() const
+{
+    return m_gdsCode == isc_cancelled;
+}
+
 bool DbError::connectionLost() const
 {
     switch (m_gdsCode) {

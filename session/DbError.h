@@ -17,6 +17,8 @@ public:
     // The attachment is gone (shut down, killed, network lost): the
     // connection is only good for closing and opening again.
     bool connectionLost() const;
+    // The operation was stopped by TSQLConnection::cancelOperation.
+    bool cancelled() const;
 
 private:
     QString m_text;

@@ -4,29 +4,21 @@
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
 
-#include <ibase.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-void cancelOperation(isc_db_handle handle, ISC_USHORT option)
-{
-    ISC_STATUS_ARRAY status;
-    fb_cancel_operation(status, &handle, option);
-}
-
-// Stops the attachment's running operation unless told in time that it ended.
+// Stops the connection's running operation unless told in time that it ended.
 class Watchdog {
 public:
-    Watchdog(isc_db_handle handle, std::chrono::milliseconds budget)
-        : m_handle(handle), m_thread([this, budget] { watch(budget); }) {}
+    Watchdog(TSQLConnection &connection, std::chrono::milliseconds budget)
+        : m_connection(connection), m_thread([this, budget] { watch(budget); }) {}
     ~Watchdog() { stop(); }
 
     // True when it cancelled. A cancel that came after the operation ended
-    // would stop the attachment's next one, so it is taken back.
+    // would stop the connection's next one, so it is taken back.
     bool stop()
     {
         {
@@ -36,11 +28,8 @@ public:
         m_wake.notify_one();
         if (m_thread.joinable())
             m_thread.join();
-        if (m_fired && !m_cleared) {
-            cancelOperation(m_handle, fb_cancel_disable);
-            cancelOperation(m_handle, fb_cancel_enable);
-            m_cleared = true;
-        }
+        if (m_fired)
+            m_connection.clearCancel();
         return m_fired;
     }
 
@@ -50,16 +39,15 @@ private:
         std::unique_lock lock(m_mutex);
         if (!m_wake.wait_for(lock, budget, [this] { return m_done; })) {
             m_fired = true;
-            cancelOperation(m_handle, fb_cancel_raise);
+            m_connection.cancelOperation();
         }
     }
 
-    isc_db_handle m_handle;
+    TSQLConnection &m_connection;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_done = false;
     bool m_fired = false;
-    bool m_cleared = false;
     std::thread m_thread;
 };
 
@@ -77,13 +65,13 @@ template <typename Read>
 auto readWithin(TSQLConnection &connection, std::chrono::milliseconds budget, Read read)
     -> std::optional<decltype(read())>
 {
-    connection.Open(); // the handle must exist before the watchdog holds it
-    Watchdog watchdog(*connection.handle(), budget);
+    connection.Open(); // a cancel finds nothing to stop on a closed connection
+    Watchdog watchdog(connection, budget);
     decltype(read()) result;
     try {
         result = read();
     } catch (const DbError &error) {
-        if (watchdog.stop() && error.gdsCode() == isc_cancelled)
+        if (watchdog.stop() && error.cancelled())
             return std::nullopt;
         throw;
     }

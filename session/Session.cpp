@@ -1,11 +1,15 @@
 #include "session/Session.h"
 
 #include "session/DbError.h"
+#include "session/TTransaction.h"
 
 QString MaskPassword(const QString &password)
 {
     return QString(password.toUcs4().size(), QLatin1Char('*'));
 }
+
+Session::Session() = default;
+Session::~Session() = default;
 
 TSQLConnection &Session::connection()
 {

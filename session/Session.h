@@ -19,9 +19,13 @@ QString MaskPassword(const QString &password);
 // reads them when it is shown. One instance lives for the whole run.
 class Session {
 public:
+    Session();
+    ~Session();
+
     // Absent until the Open Connection screen is first shown.
     std::unique_ptr<TSQLConnection> SessionConnection;
-    TTransaction *SessionTransaction = nullptr;
+    // Begun on SessionConnection, so it goes first.
+    std::unique_ptr<TTransaction> SessionTransaction;
 
     QString SelectedName;
     QString RoleViewMode;   // "USER" or "ROLE"

@@ -39,6 +39,11 @@ int bytesPerChar(int charset)
     }
 }
 
+const XSQLVAR &variable(const std::unique_ptr<char[]> &resultArea, int index)
+{
+    return fbclient::descriptor(resultArea)->sqlvar[index];
+}
+
 template <typename T> T read(const char *data)
 {
     T value;
@@ -48,24 +53,26 @@ template <typename T> T read(const char *data)
 
 }
 
-TField::TField(TSQLQuery &query, XSQLVAR &var)
-    : m_query(query), m_var(var),
-      m_name(QString::fromUtf8(var.aliasname, var.aliasname_length)),
-      m_kind(kindOf(var))
+TField::TField(TSQLQuery &query, int index) : m_query(query), m_index(index)
 {
+    const XSQLVAR &var = variable(m_query.m_outArea, m_index);
+    m_name = QString::fromUtf8(var.aliasname, var.aliasname_length);
+    m_kind = kindOf(var);
 }
 
 int TField::Size() const
 {
-    const int type = m_var.sqltype & ~1;
+    const XSQLVAR &var = variable(m_query.m_outArea, m_index);
+    const int type = var.sqltype & ~1;
     if (type != SQL_TEXT && type != SQL_VARYING)
         return 0;
-    return m_var.sqllen / bytesPerChar(m_var.sqlsubtype & 0xFF);
+    return var.sqllen / bytesPerChar(var.sqlsubtype & 0xFF);
 }
 
 bool TField::IsNull() const
 {
-    return m_var.sqlind && *m_var.sqlind < 0;
+    const XSQLVAR &var = variable(m_query.m_outArea, m_index);
+    return var.sqlind && *var.sqlind < 0;
 }
 
 QString TField::AsString() const
@@ -79,43 +86,44 @@ void TField::appendUtf8(std::string &out) const
 {
     if (IsNull())
         return;
-    const char *data = m_var.sqldata;
-    switch (m_var.sqltype & ~1) {
+    const XSQLVAR &var = variable(m_query.m_outArea, m_index);
+    const char *data = var.sqldata;
+    switch (var.sqltype & ~1) {
     case SQL_TEXT: {
-        const int charset = m_var.sqlsubtype & 0xFF;
+        const int charset = var.sqlsubtype & 0xFF;
         if (charset == charsetOctets) {
-            valuetext::appendHex(out, data, size_t(m_var.sqllen));
+            valuetext::appendHex(out, data, size_t(var.sqllen));
             break;
         }
         const int perChar = bytesPerChar(charset);
         if (perChar == 1) {
-            out.append(data, size_t(m_var.sqllen));
+            out.append(data, size_t(var.sqllen));
             break;
         }
         // A multi-byte CHAR(n) arrives padded to its byte length: keep n characters.
-        size_t end = size_t(m_var.sqllen);
+        size_t end = size_t(var.sqllen);
         while (end > 0 && data[end - 1] == ' ')
             --end;
         int characters = 0;
         for (size_t i = 0; i < end; ++i)
             characters += (static_cast<unsigned char>(data[i]) & 0xC0) != 0x80;
         out.append(data, end);
-        const int declared = m_var.sqllen / perChar;
+        const int declared = var.sqllen / perChar;
         if (characters < declared)
             out.append(size_t(declared - characters), ' ');
         break;
     }
     case SQL_VARYING: {
         const auto length = size_t(read<unsigned short>(data));
-        if ((m_var.sqlsubtype & 0xFF) == charsetOctets)
+        if ((var.sqlsubtype & 0xFF) == charsetOctets)
             valuetext::appendHex(out, data + 2, length);
         else
             out.append(data + 2, length);
         break;
     }
-    case SQL_SHORT: valuetext::appendScaled(out, read<short>(data), m_var.sqlscale); break;
-    case SQL_LONG: valuetext::appendScaled(out, read<ISC_LONG>(data), m_var.sqlscale); break;
-    case SQL_INT64: valuetext::appendScaled(out, read<ISC_INT64>(data), m_var.sqlscale); break;
+    case SQL_SHORT: valuetext::appendScaled(out, read<short>(data), var.sqlscale); break;
+    case SQL_LONG: valuetext::appendScaled(out, read<ISC_LONG>(data), var.sqlscale); break;
+    case SQL_INT64: valuetext::appendScaled(out, read<ISC_INT64>(data), var.sqlscale); break;
     case SQL_FLOAT: valuetext::appendFloat(out, read<float>(data)); break;
     case SQL_DOUBLE:
     case SQL_D_FLOAT: valuetext::appendDouble(out, read<double>(data)); break;
@@ -128,7 +136,7 @@ void TField::appendUtf8(std::string &out) const
     }
     case SQL_BOOLEAN: out.append(read<FB_BOOLEAN>(data) ? "TRUE" : "FALSE"); break;
     case SQL_BLOB: {
-        if (m_var.sqlsubtype != 1) {
+        if (var.sqlsubtype != 1) {
             out.append("(BLOB)");
             break;
         }

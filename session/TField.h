@@ -2,8 +2,6 @@
 
 #include "session/FieldKind.h"
 
-#include <ibase.h>
-
 #include <QString>
 #include <string>
 
@@ -13,7 +11,8 @@ class TSQLQuery;
 // as the database holds them (see ValueText.h); NULL is the empty text.
 class TField {
 public:
-    TField(TSQLQuery &query, XSQLVAR &var);
+    // The index-th column of the query's result.
+    TField(TSQLQuery &query, int index);
 
     const QString &FieldName() const { return m_name; }
     FieldKind DataType() const { return m_kind; }
@@ -26,7 +25,7 @@ public:
 
 private:
     TSQLQuery &m_query;
-    XSQLVAR &m_var;
+    int m_index;
     QString m_name;
     FieldKind m_kind;
 };

@@ -2,6 +2,7 @@
 
 #include "session/DbError.h"
 #include "session/FbClient.h"
+#include "session/ServerAddress.h"
 #include "session/SqlText.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
@@ -59,18 +60,9 @@ TSQLConnection::~TSQLConnection()
     closeAttachment();
 }
 
-QString TSQLConnection::serverAddress(const QString &host, const QString &port, const QString &database)
-{
-    if (host.compare(QLatin1String("embedded"), Qt::CaseInsensitive) == 0)
-        return database;
-    if (port.isEmpty())
-        return host + QLatin1Char(':') + database;
-    return host + QLatin1Char('/') + port + QLatin1Char(':') + database;
-}
-
 QString TSQLConnection::serverAddress() const
 {
-    return serverAddress(Params.value(QStringLiteral("hostname")), Params.value(QStringLiteral("Port")),
+    return ::serverAddress(Params.value(QStringLiteral("hostname")), Params.value(QStringLiteral("Port")),
                          Params.value(QStringLiteral("database")));
 }
 
@@ -138,7 +130,7 @@ void TSQLConnection::endWork()
     // pretending to succeed.
     if (m_transaction) {
         m_transaction->rollback();
-        m_transaction = nullptr;
+        setActive(nullptr);
     }
 }
 
@@ -166,25 +158,29 @@ void TSQLConnection::unregisterOpen()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+void TSQLConnection::cancelListed()
+{
+    m_cancelRequested = true;
+    // The handle is read only while the connection is listed, so it is
+    // neither being attached nor detached meanwhile.
+    FbHandle handle = m_handle;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &handle, fb_cancel_raise);
+}
+
 void TSQLConnection::cancelOperation()
 {
     const std::lock_guard lock(openListMutex);
     auto &list = openList();
-    if (std::find(list.begin(), list.end(), this) == list.end())
-        return;
-    m_cancelRequested = true;
-    ISC_STATUS_ARRAY status;
-    fb_cancel_operation(status, &m_handle, fb_cancel_raise);
+    if (std::find(list.begin(), list.end(), this) != list.end())
+        cancelListed();
 }
 
 void TSQLConnection::cancelAll()
 {
     const std::lock_guard lock(openListMutex);
-    for (TSQLConnection *connection : openList()) {
-        connection->m_cancelRequested = true;
-        ISC_STATUS_ARRAY status;
-        fb_cancel_operation(status, &connection->m_handle, fb_cancel_raise);
-    }
+    for (TSQLConnection *connection : openList())
+        connection->cancelListed();
 }
 
 void TSQLConnection::clearCancel()
@@ -263,22 +259,40 @@ std::unique_ptr<TTransaction> TSQLConnection::startTransaction()
     return startTransactionWith();
 }
 
-TTransaction *TSQLConnection::BeginTransaction()
+void TSQLConnection::setActive(TTransaction *transaction)
 {
-    checkFree();
     if (m_transaction)
-        throw DbError(QStringLiteral("A transaction is already active on this connection"));
-    m_transaction = startTransactionWith().release();
-    return m_transaction;
+        m_transaction->m_activeOn = nullptr;
+    m_transaction = transaction;
+    if (m_transaction)
+        m_transaction->m_activeOn = this;
 }
 
-TTransaction *TSQLConnection::BeginTransaction(const QString &setTransactionStatement)
+void TSQLConnection::forget(const TTransaction *transaction)
+{
+    closeQueriesIn(transaction);
+    if (m_transaction == transaction)
+        setActive(nullptr);
+}
+
+std::unique_ptr<TTransaction> TSQLConnection::BeginTransaction()
 {
     checkFree();
     if (m_transaction)
         throw DbError(QStringLiteral("A transaction is already active on this connection"));
-    m_transaction = startTransactionWith(setTransactionStatement).release();
-    return m_transaction;
+    auto transaction = startTransactionWith();
+    setActive(transaction.get());
+    return transaction;
+}
+
+std::unique_ptr<TTransaction> TSQLConnection::BeginTransaction(const QString &setTransactionStatement)
+{
+    checkFree();
+    if (m_transaction)
+        throw DbError(QStringLiteral("A transaction is already active on this connection"));
+    auto transaction = startTransactionWith(setTransactionStatement);
+    setActive(transaction.get());
+    return transaction;
 }
 
 void TSQLConnection::closeQueriesIn(const TTransaction *transaction)
@@ -290,28 +304,22 @@ void TSQLConnection::closeQueriesIn(const TTransaction *transaction)
     }
 }
 
-void TSQLConnection::CommitFreeAndNil(TTransaction *&transaction)
+void TSQLConnection::CommitFreeAndNil(std::unique_ptr<TTransaction> &transaction)
 {
     if (!transaction)
         return;
-    closeQueriesIn(transaction);
-    TTransaction *t = transaction;
-    transaction = nullptr;
-    if (m_transaction == t)
-        m_transaction = nullptr;
-    std::unique_ptr<TTransaction> owner(t);
-    owner->commit(); // on failure rolled back, then thrown; freed either way
+    auto owned = std::move(transaction);
+    forget(owned.get());
+    owned->commit(); // on failure rolled back, then thrown; freed either way
 }
 
-void TSQLConnection::RollbackFreeAndNil(TTransaction *&transaction)
+void TSQLConnection::RollbackFreeAndNil(std::unique_ptr<TTransaction> &transaction)
 {
     if (!transaction)
         return;
-    closeQueriesIn(transaction);
-    if (m_transaction == transaction)
-        m_transaction = nullptr;
-    delete transaction;
-    transaction = nullptr;
+    auto owned = std::move(transaction);
+    forget(owned.get());
+    owned->rollback();
 }
 
 void TSQLConnection::CreateDatabase(const QString &address, const QString &user, const QString &password)

@@ -6,26 +6,12 @@
 #include "session/TSQLConnection.h"
 #include "session/TTransaction.h"
 
-#include <cstring>
-
 namespace {
 
+using fbclient::descriptor;
+using fbclient::newDescriptor;
+
 constexpr unsigned short dialect = 3;
-
-std::unique_ptr<char[]> newDescriptor(int count)
-{
-    auto area = std::make_unique<char[]>(XSQLDA_LENGTH(count));
-    std::memset(area.get(), 0, XSQLDA_LENGTH(count));
-    auto *da = reinterpret_cast<XSQLDA *>(area.get());
-    da->version = SQLDA_VERSION1;
-    da->sqln = short(count);
-    return area;
-}
-
-XSQLDA *descriptor(const std::unique_ptr<char[]> &area)
-{
-    return reinterpret_cast<XSQLDA *>(area.get());
-}
 
 size_t alignedSize(const XSQLVAR &var)
 {
@@ -33,6 +19,35 @@ size_t alignedSize(const XSQLVAR &var)
     if ((var.sqltype & ~1) == SQL_VARYING)
         size += 2;
     return (size + 7) & ~size_t(7);
+}
+
+// Binds the values as text to the statement's input descriptor; the texts
+// and the null flags live in storage and texts while the statement runs.
+void bindParams(XSQLDA *in, const QStringList &params, std::vector<char> &storage, std::vector<QByteArray> &texts)
+{
+    if (in->sqld != params.size())
+        throw DbError(QStringLiteral("The statement takes %1 parameters, %2 were given")
+                          .arg(in->sqld).arg(params.size()));
+    texts.clear();
+    for (const QString &value : params) {
+        texts.push_back(value.toUtf8());
+        if (texts.back().size() > 32767)
+            throw DbError(QStringLiteral("A parameter value is longer than 32767 bytes"));
+    }
+    storage.assign(size_t(in->sqld) * sizeof(short), 0);
+    auto *flags = reinterpret_cast<short *>(storage.data());
+    for (int i = 0; i < in->sqld; ++i) {
+        XSQLVAR &var = in->sqlvar[i];
+        const int type = var.sqltype & ~1;
+        const short charset = (type == SQL_TEXT || type == SQL_VARYING) ? short(var.sqlsubtype) : short(0);
+        var.sqltype = SQL_TEXT | 1;
+        var.sqlsubtype = charset;
+        var.sqlscale = 0;
+        var.sqldata = const_cast<char *>(texts[size_t(i)].constData());
+        var.sqllen = short(texts[size_t(i)].size());
+        flags[i] = params.at(i).isNull() ? -1 : 0;
+        var.sqlind = &flags[i];
+    }
 }
 
 }
@@ -44,12 +59,12 @@ TSQLQuery::~TSQLQuery()
     Close();
 }
 
-isc_db_handle *TSQLQuery::dbHandle()
+FbHandle *TSQLQuery::dbHandle()
 {
     return SQLConnection->handle();
 }
 
-isc_tr_handle *TSQLQuery::trHandle()
+FbHandle *TSQLQuery::trHandle()
 {
     if (!m_transaction)
         throw DbError(QStringLiteral("The query is not open"));
@@ -116,7 +131,7 @@ TSQLQuery::Kind TSQLQuery::prepare()
         var.sqltype |= 1;
         var.sqlind = &m_nullFlags[size_t(i)];
         offset += alignedSize(var);
-        m_fields.push_back(std::make_unique<TField>(*this, var));
+        m_fields.push_back(std::make_unique<TField>(*this, i));
     }
 
     if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd)
@@ -124,33 +139,6 @@ TSQLQuery::Kind TSQLQuery::prepare()
     if (type == isc_info_sql_stmt_exec_procedure && out->sqld > 0)
         return Kind::Procedure;
     return Kind::Other;
-}
-
-void TSQLQuery::bindParams(XSQLDA *in, std::vector<char> &storage, std::vector<QByteArray> &texts)
-{
-    if (in->sqld != Params.size())
-        throw DbError(QStringLiteral("The statement takes %1 parameters, %2 were given")
-                          .arg(in->sqld).arg(Params.size()));
-    texts.clear();
-    for (const QString &value : Params) {
-        texts.push_back(value.toUtf8());
-        if (texts.back().size() > 32767)
-            throw DbError(QStringLiteral("A parameter value is longer than 32767 bytes"));
-    }
-    storage.assign(size_t(in->sqld) * sizeof(short), 0);
-    auto *flags = reinterpret_cast<short *>(storage.data());
-    for (int i = 0; i < in->sqld; ++i) {
-        XSQLVAR &var = in->sqlvar[i];
-        const int type = var.sqltype & ~1;
-        const short charset = (type == SQL_TEXT || type == SQL_VARYING) ? short(var.sqlsubtype) : short(0);
-        var.sqltype = SQL_TEXT | 1;
-        var.sqlsubtype = charset;
-        var.sqlscale = 0;
-        var.sqldata = const_cast<char *>(texts[size_t(i)].constData());
-        var.sqllen = short(texts[size_t(i)].size());
-        flags[i] = Params.at(i).isNull() ? -1 : 0;
-        var.sqlind = &flags[i];
-    }
 }
 
 void TSQLQuery::execute(Kind kind)
@@ -166,7 +154,7 @@ void TSQLQuery::execute(Kind kind)
     }
     std::vector<char> storage;
     std::vector<QByteArray> texts;
-    bindParams(descriptor(inArea), storage, texts);
+    bindParams(descriptor(inArea), Params, storage, texts);
     XSQLDA *in = descriptor(inArea)->sqld ? descriptor(inArea) : nullptr;
     // A procedure without a cursor answers with its one row at once.
     if (kind == Kind::Procedure)

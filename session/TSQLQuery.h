@@ -1,8 +1,7 @@
 #pragma once
 
+#include "session/FbHandle.h"
 #include "session/TField.h"
-
-#include <ibase.h>
 
 #include <QString>
 #include <QStringList>
@@ -47,9 +46,9 @@ public:
     // only in letter case; throws DbError when there is none.
     TField &FieldByName(const QString &name);
 
-    isc_db_handle *dbHandle();
+    FbHandle *dbHandle();
     // Throws DbError when the query is not open (a blob read too late).
-    isc_tr_handle *trHandle();
+    FbHandle *trHandle();
     bool runsIn(const TTransaction *transaction) const;
 
 private:
@@ -57,7 +56,6 @@ private:
     Kind prepare();
     // Binds Params and runs the prepared statement.
     void execute(Kind kind);
-    void bindParams(XSQLDA *in, std::vector<char> &storage, std::vector<QByteArray> &texts);
     void releaseStatement();
     // Ends a failed run: its own transaction is rolled back, not committed.
     void abandon();
@@ -67,7 +65,10 @@ private:
     void fetch();
     qint64 changedRows();
 
-    isc_stmt_handle m_stmt = 0;
+    // A field reads its value from the result's descriptor.
+    friend class TField;
+
+    FbHandle m_stmt = 0;
     std::unique_ptr<char[]> m_outArea; // XSQLDA of the result
     std::vector<char> m_rowBuffer;
     std::vector<short> m_nullFlags;

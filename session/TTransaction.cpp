@@ -36,6 +36,8 @@ TTransaction::TTransaction(TSQLConnection &connection, const QString &setTransac
 
 TTransaction::~TTransaction()
 {
+    if (m_activeOn)
+        m_activeOn->forget(this);
     rollback();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ibase.h>
+#include "session/FbHandle.h"
 
 #include <QString>
 
@@ -9,7 +9,8 @@ class TSQLConnection;
 // A transaction on a connection. While one is begun with
 // TSQLConnection::BeginTransaction, statements of that connection run in it;
 // otherwise each statement runs in a transaction of its own that is committed
-// when it succeeds and rolled back when it fails.
+// when it succeeds and rolled back when it fails. Destroyed unended, it is
+// rolled back.
 class TTransaction {
 public:
     explicit TTransaction(TSQLConnection &connection);
@@ -30,9 +31,13 @@ public:
     void commitRetaining();
     void rollbackRetaining();
     bool active() const { return m_handle != 0; }
-    isc_tr_handle *handle() { return &m_handle; }
+    FbHandle *handle() { return &m_handle; }
 
 private:
+    friend class TSQLConnection;
+
     TSQLConnection &m_connection;
-    isc_tr_handle m_handle = 0;
+    FbHandle m_handle = 0;
+    // The connection whose statements run in this transaction, while they do.
+    TSQLConnection *m_activeOn = nullptr;
 };

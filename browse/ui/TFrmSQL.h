@@ -78,7 +78,7 @@ private:
     StatementRun m_run;
     StatementRun::Kind m_kind = StatementRun::Kind::Query;
     bool m_resultStarted = false; // the running query's header is in the grid
-    TTransaction *m_transaction = nullptr; // opened by a typed SET TRANSACTION
+    std::unique_ptr<TTransaction> m_transaction; // opened by a typed SET TRANSACTION
     QTimer m_tick;                         // "Running... 12 s"
     QTimer m_publishTimer;                 // rows shown in batches
     std::chrono::steady_clock::time_point m_lastShown;

@@ -10,6 +10,7 @@
 #include "schema/ui/StatementNote.h"
 #include "session/SqlText.h"
 #include "session/TSQLConnection.h"
+#include "session/TTransaction.h"
 #include "session/ui/CRTbl.h"
 
 #include <QGridLayout>
@@ -528,7 +529,7 @@ void TFrmIndexes::LstTblInfoClick()
 void TFrmIndexes::runCommitted(const QString &sql)
 {
     TSQLConnection &connection = session().connection();
-    TTransaction *&transaction = session().SessionTransaction;
+    std::unique_ptr<TTransaction> &transaction = session().SessionTransaction;
     transaction = connection.BeginTransaction();
     try {
         connection.ExecuteDirect(sql);

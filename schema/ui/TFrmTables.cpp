@@ -178,7 +178,7 @@ void TFrmTables::executeCommitted(const QString &sql)
     TSQLConnection &connection = session().connection();
     TSQLQuery query(&connection);
     query.SQL = sql;
-    TTransaction *transaction = connection.BeginTransaction();
+    auto transaction = connection.BeginTransaction();
     try {
         query.ExecSQL();
     } catch (...) {

@@ -326,7 +326,7 @@ void TFrmAddRemUsers::removeUser()
     TSQLConnection &shared = session().connection();
     // One transaction: the server applies a DROP USER only at commit, where it
     // also refuses one it may not do, and the revoke then goes back with it.
-    TTransaction *transaction = nullptr;
+    std::unique_ptr<TTransaction> transaction;
     try {
         transaction = shared.BeginTransaction();
         RunUserSQL = revokeAllStatement(user);

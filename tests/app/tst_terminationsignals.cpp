@@ -52,7 +52,7 @@ int runChild(int argc, char **argv)
         connection.Params.setValue("database", QString::fromLocal8Bit(argv[3]));
         connection.Params.setValue("user_name", "SYSDBA");
         connection.Params.setValue("Password", "masterkey");
-        TTransaction *transaction = connection.BeginTransaction();
+        auto transaction = connection.BeginTransaction();
         connection.ExecuteDirect("INSERT INTO T VALUES (1)");
         say("ready");
         if (mode == "busy") {
@@ -62,7 +62,7 @@ int runChild(int argc, char **argv)
                 query.Open();
                 say("the statement ran to its end");
             } catch (const DbError &error) {
-                say(error.gdsCode() == isc_cancelled ? "statement cancelled" : qPrintable(error.text()));
+                say(error.cancelled() ? "statement cancelled" : qPrintable(error.text()));
             }
         }
         code = app.exec();

@@ -6,6 +6,7 @@
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
 #include "session/DbError.h"
+#include "session/TTransaction.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"

@@ -1,4 +1,5 @@
 // The data layer against real Firebird: embedded, and over the loopback test server.
+#include "session/ConnectionClaim.h"
 #include "session/DbError.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
@@ -7,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QtTest>
+#include <thread>
 
 class DataLayerTest : public QObject {
     Q_OBJECT
@@ -235,7 +237,7 @@ private slots:
     {
         auto db = TestDatabase::embedded({"CREATE TABLE T (A INTEGER)", "INSERT INTO T VALUES (NULL)"});
         auto connection = db->connect();
-        TTransaction *transaction = connection->BeginTransaction();
+        auto transaction = connection->BeginTransaction();
         // Firebird checks the existing NULLs only when the DDL is committed.
         connection->ExecuteDirect("ALTER TABLE T ALTER A SET NOT NULL");
         QVERIFY_THROWS_EXCEPTION(DbError, connection->CommitFreeAndNil(transaction));
@@ -243,6 +245,68 @@ private slots:
         QVERIFY(connection->activeTransaction() == nullptr);
         connection->ExecuteDirect("INSERT INTO T VALUES (2)");
         QCOMPARE(db->column("SELECT COUNT(*) FROM T"), QStringList{"2"});
+    }
+
+    // Whoever began a transaction owns it: dropped unended, it is rolled back,
+    // the queries reading in it end, and the connection runs its next
+    // statement on its own; whichever of connection and transaction goes first.
+    void aTransactionDroppedUnendedIsRolledBack()
+    {
+        auto db = TestDatabase::embedded({"CREATE TABLE T (A INTEGER)"});
+        auto connection = db->connect();
+        {
+            auto transaction = connection->BeginTransaction();
+            connection->ExecuteDirect("INSERT INTO T VALUES (1)");
+            TSQLQuery query(connection.get());
+            query.SQL = "SELECT A FROM T";
+            query.Open();
+            transaction.reset();
+            QVERIFY(!query.Active());
+            QVERIFY(connection->activeTransaction() == nullptr);
+            connection->ExecuteDirect("INSERT INTO T VALUES (2)");
+            QCOMPARE(db->column("SELECT A FROM T"), QStringList{"2"});
+        }
+
+        auto outliving = connection->BeginTransaction();
+        connection->ExecuteDirect("INSERT INTO T VALUES (3)");
+        connection.reset();
+        QVERIFY(!outliving->active());
+        outliving.reset();
+        QCOMPARE(db->column("SELECT A FROM T"), QStringList{"2"});
+    }
+
+    // A claim gives the connection to one working thread: any other use is
+    // refused at once, naming the holder, until the claim is gone.
+    void aClaimRefusesOtherUsesUntilItGoes()
+    {
+        auto db = TestDatabase::embedded({"CREATE TABLE T (A INTEGER)"});
+        auto connection = db->connect();
+        {
+            ConnectionClaim claim(*connection, "The test's worker");
+            QVERIFY(connection->busy());
+            try {
+                connection->ExecuteDirect("INSERT INTO T VALUES (1)");
+                QFAIL("the claimed connection ran another thread's statement");
+            } catch (const DbError &error) {
+                QVERIFY2(error.text().startsWith("The test's worker is running a statement"), qPrintable(error.text()));
+            }
+            QVERIFY_THROWS_EXCEPTION(DbError, ConnectionClaim(*connection, "A second worker"));
+            QString workerError;
+            std::thread worker([&] {
+                claim.adopt();
+                try {
+                    connection->ExecuteDirect("INSERT INTO T VALUES (2)");
+                } catch (const DbError &error) {
+                    workerError = error.text();
+                }
+            });
+            worker.join();
+            QCOMPARE(workerError, QString());
+            QVERIFY_THROWS_EXCEPTION(DbError, connection->BeginTransaction());
+        }
+        QVERIFY(!connection->busy());
+        connection->ExecuteDirect("INSERT INTO T VALUES (3)");
+        QCOMPARE(db->column("SELECT A FROM T ORDER BY A"), QStringList({"2", "3"}));
     }
 
     void proceduresAnswerThroughOpenAndExecSQL()
@@ -288,7 +352,7 @@ private slots:
         victim->ExecuteDirect("INSERT INTO T VALUES (1)");
         QVERIFY(victim->Connected());
         killOthers(*db);
-        TTransaction *transaction = victim->BeginTransaction();
+        auto transaction = victim->BeginTransaction();
         victim->ExecuteDirect("INSERT INTO T VALUES (2)");
         victim->CommitFreeAndNil(transaction);
         QCOMPARE(db->column("SELECT A FROM T ORDER BY A"), QStringList({"1", "2"}));
@@ -302,7 +366,7 @@ private slots:
         auto db = database({"CREATE TABLE T (A INTEGER)"});
         if (!db) return;
         auto victim = db->connect();
-        TTransaction *transaction = victim->BeginTransaction();
+        auto transaction = victim->BeginTransaction();
         victim->ExecuteDirect("INSERT INTO T VALUES (1)");
         killOthers(*db);
         try {
@@ -338,7 +402,7 @@ private slots:
     {
         auto db = TestDatabase::embedded({"CREATE TABLE T (B BLOB SUB_TYPE TEXT)", "INSERT INTO T VALUES ('x')"});
         auto connection = db->connect();
-        TTransaction *transaction = connection->BeginTransaction();
+        auto transaction = connection->BeginTransaction();
         TSQLQuery query(connection.get());
         query.SQL = "SELECT B FROM T";
         query.Open();

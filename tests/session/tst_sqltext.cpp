@@ -1,3 +1,4 @@
+#include "session/ServerAddress.h"
 #include "session/SqlText.h"
 
 #include <QTest>
@@ -87,6 +88,25 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, index);
         QCOMPARE(int(indexOfName(names, name)), index);
+    }
+
+    void serverAddresses_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("embedded: the path alone") << "Embedded" << "3050" << "/db/x.fdb";
+        QTest::newRow("host and port") << "db.example" << "3051" << "db.example/3051:/db/x.fdb";
+        QTest::newRow("no port: the default") << "db.example" << "" << "db.example:/db/x.fdb";
+        QTest::newRow("a port of blanks names none") << "db.example" << "  " << "db.example:/db/x.fdb";
+        QTest::newRow("blanks around the port dropped") << "db.example" << " 3051 " << "db.example/3051:/db/x.fdb";
+    }
+    void serverAddresses()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        QFETCH(QString, address);
+        QCOMPARE(serverAddress(host, port, "/db/x.fdb"), address);
     }
 };
 

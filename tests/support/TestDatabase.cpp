@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "session/DbError.h"
+#include "session/ServerAddress.h"
 #include "session/SqlText.h"
 #include "session/TSQLQuery.h"
 
@@ -63,7 +64,7 @@ bool TestDatabase::create(const QString &host, const QString &port, const QStrin
     m_port = port;
     m_password = password;
     m_path = QDir(m_dir.path()).filePath(QStringLiteral("test.fdb"));
-    TSQLConnection::CreateDatabase(TSQLConnection::serverAddress(host, port, m_path), user(), password);
+    TSQLConnection::CreateDatabase(serverAddress(host, port, m_path), user(), password);
     m_valid = true;
     exec(setup);
     return true;
