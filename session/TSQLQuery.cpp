@@ -329,7 +329,9 @@ void TSQLQuery::abandon()
 
 void TSQLQuery::Close()
 {
-    if (SQLConnection)
+    // Only an open query is listed: one refused because another thread's
+    // claim holds the connection leaves the connection's list alone.
+    if (m_active && SQLConnection)
         SQLConnection->detach(this);
     releaseStatement();
     if (m_ownTransaction) {
