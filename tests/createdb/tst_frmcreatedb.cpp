@@ -10,6 +10,7 @@
 #include "createdb/DatabaseProbe.h"
 #include "createdb/ui/TFrmCreateDB.h"
 #include "session/DbError.h"
+#include "session/EngineShutdown.h"
 #include "session/TSQLQuery.h"
 #include "session/ui/TFrmOpen.h"
 #include "tests/support/Scripted.h"
@@ -27,7 +28,6 @@
 #include <QtTest>
 
 #include <csignal>
-#include <ibase.h>
 #include <unistd.h>
 
 using testfiles::modeOf;
@@ -212,7 +212,7 @@ private slots:
         m_serverDb.reset();
         // This process's embedded engine holds the test's security database
         // since it added a local owner: end it while its set-up is still there.
-        fb_shutdown(5000, fb_shutrsn_app_stopped);
+        shutDownEngine(5000);
     }
 
     void init()
