@@ -38,7 +38,7 @@ public:
 
 private:
     TSQLConnection &m_connection;
-    TTransaction *m_transaction = nullptr;
+    std::unique_ptr<TTransaction> m_transaction;
 };
 
 // Runs a query with its parameters and hands on every row.

@@ -3,6 +3,7 @@
 #include "journal/ChangeJournal.h"
 #include "session/SqlTokens.h"
 #include "session/TSQLConnection.h"
+#include "session/TTransaction.h"
 
 #include <vector>
 
@@ -33,7 +34,7 @@ void runUndoScript(TSQLConnection &connection, const ChangeJournal *journal, con
                    const QString &script)
 {
     std::vector<ChangeJournal::Change> changes;
-    TTransaction *transaction = connection.BeginTransaction();
+    auto transaction = connection.BeginTransaction();
     try {
         for (QString statement : splitSqlStatements(script)) {
             // Without the comments above it, which say what it takes back.

@@ -2,6 +2,7 @@
 #include "journal/UndoComposer.h"
 #include "journal/UndoRun.h"
 #include "session/DbError.h"
+#include "session/ServerAddress.h"
 #include "session/SqlTokens.h"
 #include "session/SqlText.h"
 #include "session/TSQLConnection.h"
@@ -210,7 +211,7 @@ private slots:
         QProcess isql;
         isql.start("isql-fb", {"-b", "-q", "-user", replayed->user(), "-password", replayed->password(), "-i",
                                journal.file().path(),
-                               TSQLConnection::serverAddress(replayed->host(), replayed->port(), replayed->path())});
+                               serverAddress(replayed->host(), replayed->port(), replayed->path())});
         QVERIFY(isql.waitForFinished(60000));
         QVERIFY2(isql.exitCode() == 0, isql.readAllStandardError().constData());
         QCOMPARE(catalogueState(*replayed), catalogueState(*db));
