@@ -105,6 +105,24 @@ void ChangeJournal::committed(const Change &change) const
     }
 }
 
+void JournaledBatch::run(const QString &statement, const std::function<void()> &execute)
+{
+    if (!m_journal) {
+        execute();
+        return;
+    }
+    ChangeJournal::Change change = m_journal->prepare(m_connection, m_screen, statement);
+    execute();
+    m_journal->ran(m_connection, change);
+    m_changes.push_back(std::move(change));
+}
+
+void JournaledBatch::committed() const
+{
+    for (const ChangeJournal::Change &change : m_changes)
+        m_journal->committed(change);
+}
+
 QString workingFolderJournalPath()
 {
     return QDir::current().filePath(QStringLiteral("Settings/journal.sql"));

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class TSQLConnection;
 
@@ -50,6 +51,25 @@ public:
 
 private:
     JournalFile m_file;
+};
+
+// Statements run one after another in one transaction, journaled once it has
+// committed: run() follows each statement as it runs, committed() appends
+// them all after the commit. A batch whose transaction is rolled back is
+// simply dropped. Without a journal it only runs them.
+class JournaledBatch {
+public:
+    JournaledBatch(const ChangeJournal *journal, TSQLConnection &connection, const QString &screen)
+        : m_journal(journal), m_connection(connection), m_screen(screen) {}
+    // Runs one statement through execute (which throws when it fails).
+    void run(const QString &statement, const std::function<void()> &execute);
+    void committed() const;
+
+private:
+    const ChangeJournal *m_journal;
+    TSQLConnection &m_connection;
+    QString m_screen;
+    std::vector<ChangeJournal::Change> m_changes;
 };
 
 // The journal of the working folder: Settings/journal.sql.

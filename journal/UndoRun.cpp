@@ -5,7 +5,6 @@
 #include "session/TSQLConnection.h"
 #include "session/TTransaction.h"
 
-#include <vector>
 
 QString undoScript(const QList<JournalEntry> &picked)
 {
@@ -33,23 +32,18 @@ QList<JournalEntry> withoutUndo(const QList<JournalEntry> &entries)
 void runUndoScript(TSQLConnection &connection, const ChangeJournal *journal, const QString &screen,
                    const QString &script)
 {
-    std::vector<ChangeJournal::Change> changes;
+    JournaledBatch batch(journal, connection, screen);
     auto transaction = connection.BeginTransaction();
     try {
         for (QString statement : splitSqlStatements(script)) {
             // Without the comments above it, which say what it takes back.
             statement = statement.mid(sqlTokens(statement).first().start);
-            if (journal)
-                changes.push_back(journal->prepare(connection, screen, statement));
-            connection.ExecuteDirect(statement);
-            if (journal)
-                journal->ran(connection, changes.back());
+            batch.run(statement, [&] { connection.ExecuteDirect(statement); });
         }
     } catch (...) {
         connection.RollbackFreeAndNil(transaction);
         throw;
     }
     connection.CommitFreeAndNil(transaction); // a failed commit is rolled back before it throws
-    for (const ChangeJournal::Change &change : changes)
-        journal->committed(change);
+    batch.committed();
 }

@@ -4,6 +4,7 @@
 #include "app/ui/TListBox.h"
 #include "app/ui/TMemo.h"
 #include "app/ui/TRadioGroup.h"
+#include "journal/ChangeJournal.h"
 #include "schema/ForeignKeyCatalog.h"
 #include "schema/ForeignKeyName.h"
 #include "schema/ForeignKeyStatements.h"
@@ -332,8 +333,12 @@ void TFrmFK::CmdCopyTextClick()
 
 void TFrmFK::CmdCommitClick()
 {
-    TSQLQuery query(&session().connection());
-    query.SQL = statementText();
-    query.ExecSQL();
+    TSQLConnection &connection = session().connection();
+    const QString sql = statementText();
+    runJournaled(context().journal, connection, objectName(), sql, [&] {
+        TSQLQuery query(&connection);
+        query.SQL = sql;
+        query.ExecSQL();
+    });
     CmdCommit->setEnabled(false);
 }

@@ -4,6 +4,7 @@
 #include "app/ui/TEdit.h"
 #include "app/ui/TListBox.h"
 #include "app/ui/TMemo.h"
+#include "journal/ChangeJournal.h"
 #include "schema/ColumnAlteration.h"
 #include "schema/IndexNameRules.h"
 #include "schema/KeyStatements.h"
@@ -529,15 +530,17 @@ void TFrmIndexes::LstTblInfoClick()
 void TFrmIndexes::runCommitted(const QString &sql)
 {
     TSQLConnection &connection = session().connection();
-    std::unique_ptr<TTransaction> &transaction = session().SessionTransaction;
-    transaction = connection.BeginTransaction();
-    try {
-        connection.ExecuteDirect(sql);
-    } catch (...) {
-        connection.RollbackFreeAndNil(transaction);
-        throw;
-    }
-    connection.CommitFreeAndNil(transaction); // a failed commit is rolled back
+    runJournaled(context().journal, connection, objectName(), sql, [&] {
+        std::unique_ptr<TTransaction> &transaction = session().SessionTransaction;
+        transaction = connection.BeginTransaction();
+        try {
+            connection.ExecuteDirect(sql);
+        } catch (...) {
+            connection.RollbackFreeAndNil(transaction);
+            throw;
+        }
+        connection.CommitFreeAndNil(transaction); // a failed commit is rolled back
+    });
 }
 
 void TFrmIndexes::CmdCommitClick()

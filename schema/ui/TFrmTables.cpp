@@ -5,6 +5,7 @@
 #include "app/ui/TListBox.h"
 #include "app/ui/TMemo.h"
 #include "app/ui/TStringGrid.h"
+#include "journal/ChangeJournal.h"
 #include "schema/TableNameRules.h"
 #include "schema/ui/StatementNote.h"
 #include "session/DbError.h"
@@ -176,17 +177,19 @@ QString TFrmTables::composeFromGrid()
 void TFrmTables::executeCommitted(const QString &sql)
 {
     TSQLConnection &connection = session().connection();
-    TSQLQuery query(&connection);
-    query.SQL = sql;
-    auto transaction = connection.BeginTransaction();
-    try {
-        query.ExecSQL();
-    } catch (...) {
-        // The shared connection must not keep a transaction that later statements would join.
-        connection.RollbackFreeAndNil(transaction);
-        throw;
-    }
-    connection.CommitFreeAndNil(transaction); // a failed commit is rolled back before it throws
+    runJournaled(context().journal, connection, objectName(), sql, [&] {
+        TSQLQuery query(&connection);
+        query.SQL = sql;
+        auto transaction = connection.BeginTransaction();
+        try {
+            query.ExecSQL();
+        } catch (...) {
+            // The shared connection must not keep a transaction that later statements would join.
+            connection.RollbackFreeAndNil(transaction);
+            throw;
+        }
+        connection.CommitFreeAndNil(transaction); // a failed commit is rolled back before it throws
+    });
 }
 
 void TFrmTables::setCaptionMode(const QString &caption)

@@ -2,6 +2,7 @@
 
 #include "app/ui/TEdit.h"
 #include "app/ui/TListBox.h"
+#include "journal/ChangeJournal.h"
 #include "schema/TableNameRules.h"
 #include "schema/ui/StatementNote.h"
 #include "security/RoleStatements.h"
@@ -47,9 +48,12 @@ TFrmAddRemRoles::TFrmAddRemRoles(AppContext &context)
 
 void TFrmAddRemRoles::execute(const QString &sql)
 {
-    TSimpleDataSet SDSQryRoles(session().SessionConnection.get());
-    SDSQryRoles.setCommandText(sql);
-    SDSQryRoles.Execute();
+    TSQLConnection &connection = *session().SessionConnection;
+    runJournaled(context().journal, connection, objectName(), sql, [&] {
+        TSimpleDataSet SDSQryRoles(&connection);
+        SDSQryRoles.setCommandText(sql);
+        SDSQryRoles.Execute();
+    });
 }
 
 void TFrmAddRemRoles::FormShow()

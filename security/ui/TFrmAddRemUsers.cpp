@@ -2,6 +2,7 @@
 
 #include "app/ui/TEdit.h"
 #include "app/ui/TListBox.h"
+#include "journal/ChangeJournal.h"
 #include "app/ui/TMemo.h"
 #include "app/ui/TRadioGroup.h"
 #include "schema/TableNameRules.h"
@@ -306,8 +307,9 @@ void TFrmAddRemUsers::addUser()
     const UserPicks now = picks();
     setRunUserSQL(buttonUserStatement(now));
     TSQLConnection &shared = session().connection();
-    const AddOutcome outcome =
-        ::addUser(now, [&shared](const QString &statement) { shared.ExecuteDirect(statement); });
+    const AddOutcome outcome = ::addUser(now, [&](const QString &statement) {
+        runJournaled(context().journal, shared, objectName(), statement, [&] { shared.ExecuteDirect(statement); });
+    });
     // A refused add or grant is said, so nobody takes the user for made or
     // for holding what the script would have given.
     for (const QString &refusal : outcome.refusals)
@@ -327,12 +329,13 @@ void TFrmAddRemUsers::removeUser()
     // One transaction: the server applies a DROP USER only at commit, where it
     // also refuses one it may not do, and the revoke then goes back with it.
     std::unique_ptr<TTransaction> transaction;
+    JournaledBatch journaled(context().journal, shared, objectName());
     try {
         transaction = shared.BeginTransaction();
         RunUserSQL = revokeAllStatement(user);
-        shared.ExecuteDirect(RunUserSQL);
+        journaled.run(RunUserSQL, [&] { shared.ExecuteDirect(RunUserSQL); });
         RunUserSQL = dropUserStatement(user);
-        shared.ExecuteDirect(RunUserSQL);
+        journaled.run(RunUserSQL, [&] { shared.ExecuteDirect(RunUserSQL); });
         shared.CommitFreeAndNil(transaction);
     } catch (const DbError &error) {
         shared.RollbackFreeAndNil(transaction);
@@ -340,6 +343,7 @@ void TFrmAddRemUsers::removeUser()
                                + QStringLiteral("in order to delete users.") + LineBreak + error.text());
         return;
     }
+    journaled.committed();
     clearPicks();
     LoadUserList();
 }
@@ -377,7 +381,8 @@ void TFrmAddRemUsers::CmdAlterUserClick()
     // What runs is shown, whatever the memo held before.
     ShownUserSQL = m_maskedRunUserSQL;
     MmoSql->setText(ShownUserSQL);
-    session().connection().ExecuteDirect(RunUserSQL);
+    TSQLConnection &connection = session().connection();
+    runJournaled(context().journal, connection, objectName(), RunUserSQL, [&] { connection.ExecuteDirect(RunUserSQL); });
 }
 
 void TFrmAddRemUsers::copyMemo(TMemo *memo)

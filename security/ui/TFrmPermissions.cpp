@@ -3,6 +3,7 @@
 #include "app/ui/Screens.h"
 #include "app/ui/TEdit.h"
 #include "app/ui/TListBox.h"
+#include "journal/ChangeJournal.h"
 #include "app/ui/TRadioGroup.h"
 #include "security/PermissionStatements.h"
 #include "security/SecurityCatalog.h"
@@ -192,16 +193,19 @@ void TFrmPermissions::RGModeGRClick()
 void TFrmPermissions::CmdCommitClick()
 {
     TSQLConnection &connection = session().connection();
+    auto execute = [&](const QString &sql) {
+        runJournaled(context().journal, connection, objectName(), sql, [&] { connection.ExecuteDirect(sql); });
+    };
     const QStringList tables = CRTbl::GetSelectedLst(LstTables);
     if (tables.size() < 2) {
-        connection.ExecuteDirect(TxtSql->text());
+        execute(TxtSql->text());
         return;
     }
     // Each table gets a statement of its own, written as the edit shows it.
     for (const QString &table : tables) {
         TablesText = identifierCommaText({table});
         showStatement();
-        connection.ExecuteDirect(TxtSql->text());
+        execute(TxtSql->text());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/Screens.h"
 #include "app/ui/TEdit.h"
 #include "app/ui/TListBox.h"
+#include "journal/ChangeJournal.h"
 #include "app/ui/TRadioGroup.h"
 #include "security/RoleGrantStatements.h"
 #include "security/SecurityCatalog.h"
@@ -178,9 +179,13 @@ void TFrmUserInRoles::RGRUModeClick()
 
 void TFrmUserInRoles::CmdUserInRoleClick()
 {
-    TSimpleDataSet query(&session().connection());
-    query.setCommandText(TxtSqlStatement->text());
-    query.ExecSQL();
+    TSQLConnection &connection = session().connection();
+    const QString sql = TxtSqlStatement->text();
+    runJournaled(context().journal, connection, objectName(), sql, [&] {
+        TSimpleDataSet query(&connection);
+        query.setCommandText(sql);
+        query.ExecSQL();
+    });
 }
 
 void TFrmUserInRoles::CmdCopySQLClick()
