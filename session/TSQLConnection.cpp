@@ -40,11 +40,17 @@ void addDpbNumber(std::string &dpb, char tag, int value)
 
 constexpr int connectTimeoutSeconds = 20;
 
-std::string connectionBlock(const QString &user, const QString &password)
+std::string connectionBlock(const QString &user, const QString &password, const QString &role)
 {
     std::string dpb(1, char(isc_dpb_version1));
     addDpbString(dpb, isc_dpb_user_name, user.toUtf8());
     addDpbString(dpb, isc_dpb_password, password.toUtf8());
+    if (!role.isEmpty())
+        addDpbString(dpb, isc_dpb_sql_role_name, role.toUtf8());
+    // Statements are written in dialect 3; saying so also makes the server
+    // read a role in double quotes as quoted ("r lower"), which it does not
+    // when the dialect is left open.
+    addDpbNumber(dpb, isc_dpb_sql_dialect, 3);
     addDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
     addDpbString(dpb, isc_dpb_utf8_filename, "1");
     // A host that never answers is given up after this many seconds instead
@@ -75,7 +81,8 @@ void TSQLConnection::Open()
         throw DbError(QStringLiteral("No database is given for the connection"));
     const QByteArray address = serverAddress().toUtf8();
     const std::string dpb = connectionBlock(Params.value(QStringLiteral("user_name")),
-                                            Params.value(QStringLiteral("Password")));
+                                            Params.value(QStringLiteral("Password")),
+                                            Params.value(QStringLiteral("RoleName")));
     ISC_STATUS_ARRAY status;
     isc_attach_database(status, short(address.size()), address.constData(), &m_handle,
                         short(dpb.size()), dpb.data());

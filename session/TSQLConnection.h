@@ -52,6 +52,8 @@ class TSQLQuery;
 // Host name "embedded" opens the database file in this process with
 // Firebird's embedded engine; any other host is reached at the address
 // that ServerAddress.h composes. The character set is UTF8.
+// "RoleName", when given, is the role to connect with; like "user_name" it
+// is read as the server reads a name: upper-cased unless in double quotes.
 class TSQLConnection {
 public:
     TSQLConnection() = default;

@@ -31,3 +31,16 @@ void ServerUsers::create(const QString &name, const QString &password)
     forget(name);
     m_db.exec({"CREATE USER " + sqlIdentifier(name) + " PASSWORD " + sqlQuoted(password)});
 }
+
+QString ServerUsers::createAs(const QString &base, const QString &password)
+{
+    const QString name = base + QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
+    create(name, password);
+    return name;
+}
+
+void ServerUsers::drop(const QString &name)
+{
+    m_db.exec({"DROP USER " + sqlIdentifier(name)});
+    m_names.removeAll(name);
+}

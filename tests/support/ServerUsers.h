@@ -18,6 +18,11 @@ public:
     QString fresh(bool lowerCase = false);
     // Made here, and so dropped at the end, even under a name not from fresh().
     void create(const QString &name, const QString &password);
+    // Made here under base followed by "_" and this process's id (blanks and
+    // letter case kept); the name made.
+    QString createAs(const QString &base, const QString &password);
+    // Dropped now, as a test that drops a user behind the program's back.
+    void drop(const QString &name);
     // Dropped at the end, whoever makes it.
     void forget(const QString &name) { if (!m_names.contains(name)) m_names << name; }
 

@@ -89,6 +89,20 @@ std::unique_ptr<TSQLConnection> TestDatabase::connect() const
     return connection;
 }
 
+std::unique_ptr<TSQLConnection> TestDatabase::connectAs(const QString &user, const QString &password,
+                                                      const QString &role) const
+{
+    auto connection = std::make_unique<TSQLConnection>();
+    configure(*connection);
+    // The server upper-cases a login name or role unless it stands in double quotes.
+    connection->Params.setValue(QStringLiteral("user_name"), sqlIdentifier(user));
+    connection->Params.setValue(QStringLiteral("Password"), password);
+    if (!role.isEmpty())
+        connection->Params.setValue(QStringLiteral("RoleName"), sqlIdentifier(role));
+    connection->Open();
+    return connection;
+}
+
 void TestDatabase::exec(const QStringList &statements) const
 {
     if (statements.isEmpty())

@@ -33,6 +33,10 @@ public:
     void configure(TSQLConnection &connection) const;
     // A new, open connection of the test's own.
     std::unique_ptr<TSQLConnection> connect() const;
+    // The same as another user of the server, connected with role when one is
+    // given; names as stored (a lower-case one is quoted for the login).
+    std::unique_ptr<TSQLConnection> connectAs(const QString &user, const QString &password,
+                                              const QString &role = {}) const;
     // Runs statements, each committed, on a connection of the test's own.
     void exec(const QStringList &statements) const;
     // The first column of every row, trimmed.
