@@ -69,16 +69,19 @@ bool noRole(const QString &role)
     return role.isEmpty() || role == QLatin1String("NONE");
 }
 
-// What holds for every table: administrators and the database's owner.
-void grantEverywhere(PermissionCells &cells, const PermissionCatalog &catalog, const QString &user,
-                     const QString &role)
+// What holds on every table: administrators and the database's owner, each
+// with whether it lets the user pass privileges on.
+std::vector<std::pair<PermissionSource, bool>> everywhere(const PermissionCatalog &catalog, const QString &user,
+                                                          const QString &role)
 {
+    std::vector<std::pair<PermissionSource, bool>> sources;
     if (user == SysdbaName)
-        grantEverything(cells, {PermissionSource::Administrator, SysdbaName});
+        sources.push_back({{PermissionSource::Administrator, SysdbaName}, true});
     if (role == AdminRole && catalog.holdsRole(user, AdminRole))
-        grantEverything(cells, {PermissionSource::Administrator, AdminRole});
+        sources.push_back({{PermissionSource::Administrator, AdminRole}, true});
     if (!catalog.databaseOwner.isEmpty() && user == catalog.databaseOwner)
-        grantEverything(cells, {PermissionSource::DatabaseOwner, QString()}, passesOn(user));
+        sources.push_back({{PermissionSource::DatabaseOwner, QString()}, passesOn(user)});
+    return sources;
 }
 
 }
@@ -152,11 +155,13 @@ std::vector<PermissionCells> userCells(const PermissionCatalog &catalog, const Q
     };
 
     if (user != PublicGrantee) {
+        const auto sources = everywhere(catalog, user, role);
         for (int relation = 0; relation < int(catalog.relations.size()); ++relation) {
             PermissionCells *target = cellsOf(relation);
             if (!target)
                 continue;
-            grantEverywhere(*target, catalog, user, role);
+            for (const auto &[source, mayPassOn] : sources)
+                grantEverything(*target, source, mayPassOn);
             if (catalog.relations[size_t(relation)].owner == user)
                 grantEverything(*target, {PermissionSource::TableOwner, QString()}, passesOn(user));
         }

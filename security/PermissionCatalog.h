@@ -50,21 +50,36 @@ struct CatalogRole {
     bool system = false;
 };
 
+// Which privilege rows a reading takes, besides the role memberships, which
+// it always takes: every one (the report of grants that point nowhere), those
+// that count for one user (his own, PUBLIC's and those of the roles he holds;
+// an empty name means the user connected, and is replaced by his name when
+// read), or those on one table.
+struct GrantScope {
+    enum Kind { Everything, OfUser, OnTable };
+    Kind kind = Everything;
+    QString name;
+};
+
 // What the server says about who may do what, read in one go
 // (PermissionCatalogReader) and indexed for the questions asked of it.
 class PermissionCatalog {
 public:
+    GrantScope scope;
     QString currentUser;
     QString currentRole;   // "NONE" when connected without one
     QString databaseOwner;
     std::vector<CatalogRelation> relations; // ordered by name
+    // The role memberships, then the privileges the scope takes, leaving out
+    // those on system tables and those a table's owner holds by creating it.
     std::vector<CatalogGrant> grants;
     std::vector<CatalogRole> roles;         // ordered by name
     QStringList users;                      // SEC$USERS as the server shows them to us
     // The server shows a non-administrator only his own row of SEC$USERS:
     // then users is not every user, and a grantee missing from it may exist.
     bool allUsersVisible = true;
-    // Triggers, procedures, functions and packages, by kind: objects a grant may go to.
+    // Triggers, procedures, functions and packages, by kind: objects a grant
+    // may go to (read for the whole scope only).
     QHash<int, QSet<QString>> objects;
 
     // Builds the lookups below; call once the lists are filled.

@@ -8,5 +8,5 @@ class TSQLConnection;
 // kind of thing, all in one transaction so they agree with each other (the
 // connection's own transaction when one is active). A closed connection is
 // opened first. Only table and view privileges, role memberships and the
-// EXECUTE and USAGE grants are read; grants on system tables are left out.
-PermissionCatalog readPermissionCatalog(TSQLConnection &connection);
+// EXECUTE and USAGE grants are read, and of those only what the scope takes.
+PermissionCatalog readPermissionCatalog(TSQLConnection &connection, const GrantScope &scope = {});

@@ -29,6 +29,7 @@ struct StrayGrantReport {
     bool usersChecked = true;
 };
 
+// From a catalogue read with the scope Everything.
 StrayGrantReport findStrayGrants(const PermissionCatalog &catalog);
 
 // "grantee not found", "role granted to a name not found", "role nobody holds", "granted to PUBLIC".

@@ -305,6 +305,8 @@ private slots:
         const QString user = names.value(who, "SYSDBA");
         const PermissionCatalog catalog = readPermissionCatalog(*m_db->connect());
         const Targets targets = readTargets(*m_db->connect());
+        // What the screen reads for one user.
+        const PermissionCatalog ofUser = readPermissionCatalog(*m_db->connect(), {GrantScope::OfUser, user});
 
         // SYSDBA may alter any table for the REFERENCES probe.
         auto connection = user == "SYSDBA" ? m_db->connect() : m_db->connectAs(user, Password, role);
@@ -314,6 +316,23 @@ private slots:
         QCOMPARE(failures, 0);
         QVERIFY(!server.isEmpty());
         QCOMPARE(disagreement(computedAnswers(catalog, targets, user, role), server).join("; "), QString());
+        QCOMPARE(disagreement(computedAnswers(ofUser, targets, user, role), server).join("; "), QString());
+    }
+
+    void aTableReadAloneAgreesWithTheWhole()
+    {
+        const PermissionCatalog whole = readPermissionCatalog(*m_db->connect());
+        for (const CatalogRelation &relation : whole.relations) {
+            const PermissionCatalog alone = readPermissionCatalog(*m_db->connect(), {GrantScope::OnTable, relation.name});
+            const auto rows = [](const std::vector<PermissionRow> &table) {
+                QStringList lines;
+                for (const PermissionRow &row : table)
+                    for (const PermissionCell &cell : row.cells)
+                        lines << row.name + ": " + cellText(cell);
+                return lines;
+            };
+            QCOMPARE(rows(permissionsOnTable(alone, relation.name)), rows(permissionsOnTable(whole, relation.name)));
+        }
     }
 
     void databaseOwnerHoldsEverything()
@@ -340,7 +359,7 @@ private slots:
         auto ownerConnection = connectTo(owner, Password);
         ownerConnection->ExecuteDirect("CREATE TABLE OWN (ID INTEGER)");
 
-        const PermissionCatalog catalog = readPermissionCatalog(*sysdba);
+        const PermissionCatalog catalog = readPermissionCatalog(*sysdba, {GrantScope::OfUser, owner});
         QCOMPARE(catalog.databaseOwner, owner);
         const Targets targets = readTargets(*sysdba);
         int failures = 0;
