@@ -15,8 +15,10 @@
 #include "schema/ui/TFrmTables.h"
 #include "security/ui/TFrmAddRemRoles.h"
 #include "security/ui/TFrmAddRemUsers.h"
+#include "security/ui/TFrmEffectivePerm.h"
 #include "security/ui/TFrmPermissions.h"
 #include "security/ui/TFrmRolesForUser.h"
+#include "security/ui/TFrmStrayGrants.h"
 #include "security/ui/TFrmTbl4Role.h"
 #include "security/ui/TFrmTblPerm.h"
 #include "security/ui/TFrmUserInRoles.h"
@@ -48,6 +50,8 @@ Screens::Screens(AppContext &context)
     m_all.push_back(std::make_unique<TFrmSQL>(context));
     m_all.push_back(std::make_unique<TFrmUpdMsg>(context));
     m_all.push_back(std::make_unique<TFrmJournal>(context));
+    m_all.push_back(std::make_unique<TFrmEffectivePerm>(context, *this));
+    m_all.push_back(std::make_unique<TFrmStrayGrants>(context));
 }
 
 Screens::~Screens()

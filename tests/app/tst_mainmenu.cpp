@@ -33,7 +33,7 @@ private slots:
             "TFrmMain", "TFrmOpen", "TFrmCreateDB", "TFrmisqlLocation", "TFrmAbout", "TFrmAddRemUsers",
             "TFrmSysDBAPW", "TFrmTables", "TFrmAddRemRoles", "TFrmUserInRoles", "TFrmRolesForUser",
             "TFrmShowTbls", "TFrmPermissions", "TFrmUserPerm", "TFrmTblPerm", "TFrmIndexes", "TFrmFK",
-            "TFrmTbl4Role", "TFrmSQL", "TFrmUpdMsg", "TFrmJournal"};
+            "TFrmTbl4Role", "TFrmSQL", "TFrmUpdMsg", "TFrmJournal", "TFrmEffectivePerm", "TFrmStrayGrants"};
         QStringList names;
         for (const auto &screen : screens.all()) {
             names << screen->objectName();

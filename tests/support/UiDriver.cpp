@@ -64,7 +64,9 @@ void clickRadio(TRadioGroup *group, int index)
 
 void clickCell(TStringGrid *grid, int column, int row)
 {
-    const QRect rect = grid->visualRect(grid->model()->index(row, column));
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    const QRect rect = grid->visualRect(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
