@@ -333,9 +333,8 @@ void TSQLConnection::CreateDatabase(const QString &address, const QString &user,
 {
     // Through the parameter block rather than a CREATE DATABASE statement,
     // so that it carries the connect timeout as an attachment does.
-    // As a CREATE DATABASE statement would: dialect 3 (the block's default is 1), UTF8.
-    std::string dpb = connectionBlock(user, password);
-    addDpbNumber(dpb, isc_dpb_sql_dialect, 3);
+    // As a CREATE DATABASE statement would: dialect 3 (in the block already), UTF8.
+    std::string dpb = connectionBlock(user, password, QString());
     addDpbString(dpb, isc_dpb_set_db_charset, "UTF8");
     const QByteArray path = address.toUtf8();
     ISC_STATUS_ARRAY status;

@@ -34,7 +34,7 @@ Screens::Screens(AppContext &context)
     m_all.push_back(std::make_unique<TFrmCreateDB>(context, *this));
     m_all.push_back(std::make_unique<TFrmisqlLocation>(context));
     m_all.push_back(std::make_unique<TFrmAbout>(context, *this));
-    m_all.push_back(std::make_unique<TFrmAddRemUsers>(context));
+    m_all.push_back(std::make_unique<TFrmAddRemUsers>(context, *this));
     m_all.push_back(std::make_unique<TFrmSysDBAPW>(context));
     m_all.push_back(std::make_unique<TFrmTables>(context));
     m_all.push_back(std::make_unique<TFrmAddRemRoles>(context));

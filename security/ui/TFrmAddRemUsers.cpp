@@ -4,11 +4,13 @@
 #include "app/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
 #include "app/ui/TMemo.h"
+#include "app/ui/Screens.h"
 #include "app/ui/TRadioGroup.h"
 #include "schema/TableNameRules.h"
 #include "security/UserPicks.h"
 #include "security/UserRoleCatalog.h"
 #include "security/UserStatements.h"
+#include "security/ui/TFrmEffectivePerm.h"
 #include "session/DbError.h"
 #include "session/SqlText.h"
 #include "session/TTransaction.h"
@@ -38,8 +40,8 @@ bool settledByRules(TEdit *edit)
 
 }
 
-TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmAddRemUsers"), QStringLiteral("Add/Remove Users"))
+TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context, Screens &screens)
+    : Screen(context, QStringLiteral("TFrmAddRemUsers"), QStringLiteral("Add/Remove Users")), m_screens(screens)
 {
     LstUsers = make<TListBox>(QStringLiteral("LstUsers"));
     TxtUserName = make<TEdit>(QStringLiteral("TxtUserName"));
@@ -58,6 +60,7 @@ TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context)
     CmdCopyGrant = makeButton(QStringLiteral("CmdCopyGrant"), CopyCaption);
     CmdShowAlter = makeButton(QStringLiteral("CmdShowAlter"), QStringLiteral("Show Alter User SQL"));
     CmdAlterUser = makeButton(QStringLiteral("CmdAlterUser"), QStringLiteral("Alter User"));
+    CmdEffectivePerm = makeButton(QStringLiteral("CmdEffectivePerm"), QStringLiteral("Effective Permissions"));
 
     for (TEdit *password : {TxtPassword1, TxtPassword2}) {
         password->setMasked();
@@ -91,6 +94,7 @@ TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context)
     layout->addWidget(ChkWithGrant, 6, 2);
     layout->addWidget(CmdShowAlter, 8, 2);
     layout->addWidget(CmdAlterUser, 9, 2);
+    layout->addWidget(CmdEffectivePerm, 11, 2);
     layout->addWidget(makeLabel(QStringLiteral("LblSql"), QStringLiteral("Sql Statement")), 12, 0, 1, 3);
     layout->addWidget(MmoSql, 13, 0, 1, 3);
     layout->addWidget(CmdCopySql, 14, 0);
@@ -116,6 +120,7 @@ TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context)
     on(CmdAlterUser, &QPushButton::clicked, [this] { CmdAlterUserClick(); });
     on(CmdCopySql, &QPushButton::clicked, [this] { CmdCopySqlClick(); });
     on(CmdCopyGrant, &QPushButton::clicked, [this] { CmdCopyGrantClick(); });
+    on(CmdEffectivePerm, &QPushButton::clicked, [this] { CmdEffectivePermClick(); });
 }
 
 bool TFrmAddRemUsers::connectionHasParams()
@@ -402,4 +407,12 @@ void TFrmAddRemUsers::CmdCopySqlClick()
 void TFrmAddRemUsers::CmdCopyGrantClick()
 {
     copyMemo(MmoGrant);
+}
+
+void TFrmAddRemUsers::CmdEffectivePermClick()
+{
+    // On the user the name edit shows; an unknown one leaves the connected user shown.
+    session().SelectedName = TxtUserName->text();
+    session().PermViewMode = QStringLiteral("USER");
+    context().shower->showModal(m_screens.get<TFrmEffectivePerm>());
 }

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QPushButton;
+class Screens;
 class TEdit;
 class TListBox;
 class TMemo;
@@ -21,7 +22,7 @@ class TRadioGroup;
 class TFrmAddRemUsers : public Screen {
     Q_OBJECT
 public:
-    explicit TFrmAddRemUsers(AppContext &context);
+    TFrmAddRemUsers(AppContext &context, Screens &screens);
 
 protected:
     void FormShow() override;
@@ -44,6 +45,7 @@ private:
     void CmdAlterUserClick();
     void CmdCopySqlClick();
     void CmdCopyGrantClick();
+    void CmdEffectivePermClick();
 
     void LoadUserList();
     // Composes the user statement from the picks and shows it, and the grant
@@ -88,6 +90,7 @@ private:
     QPushButton *CmdCopyGrant;
     QPushButton *CmdShowAlter;
     QPushButton *CmdAlterUser;
+    QPushButton *CmdEffectivePerm;
 
     // RunUserSQL carries the password in clear and only ever goes to the
     // server; the memo shows ShownUserSQL, or m_maskedRunUserSQL where the
@@ -97,4 +100,5 @@ private:
     QString ShownUserSQL;
     QStringList GrantTables;
     QStringList GrantStatements;
+    Screens &m_screens;
 };

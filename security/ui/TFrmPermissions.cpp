@@ -7,6 +7,7 @@
 #include "app/ui/TRadioGroup.h"
 #include "security/PermissionStatements.h"
 #include "security/SecurityCatalog.h"
+#include "security/ui/TFrmEffectivePerm.h"
 #include "security/ui/TFrmUserPerm.h"
 #include "session/SqlText.h"
 #include "session/ui/CRTbl.h"
@@ -43,6 +44,7 @@ TFrmPermissions::TFrmPermissions(AppContext &context, Screens &screens)
     CmdShowSQL = makeButton(QStringLiteral("CmdShowSQL"), QStringLiteral("Copy SQL to Clipboard"));
     CmdTblToUsers = makeButton(QStringLiteral("CmdTblToUsers"), QStringLiteral("View Users for Table"));
     CmdUserToTbls = makeButton(QStringLiteral("CmdUserToTbls"), QStringLiteral("View Tables for User or Role"));
+    CmdEffectivePerm = makeButton(QStringLiteral("CmdEffectivePerm"), QStringLiteral("Effective Permissions"));
     for (QPushButton *button : {CmdCommit, CmdShowSQL, CmdTblToUsers, CmdUserToTbls})
         button->setEnabled(false);
 
@@ -57,6 +59,7 @@ TFrmPermissions::TFrmPermissions(AppContext &context, Screens &screens)
     layout->addWidget(RGModeUR, 3, 2);
     layout->addWidget(CmdTblToUsers, 3, 0);
     layout->addWidget(CmdUserToTbls, 4, 2);
+    layout->addWidget(CmdEffectivePerm, 4, 0);
     layout->addWidget(LblSql, 5, 0, 1, 3);
     layout->addWidget(TxtSql, 6, 0, 1, 3);
     layout->addWidget(CmdShowSQL, 7, 0);
@@ -72,6 +75,7 @@ TFrmPermissions::TFrmPermissions(AppContext &context, Screens &screens)
     on(CmdShowSQL, &QPushButton::clicked, [this] { CmdShowSQLClick(); });
     on(CmdTblToUsers, &QPushButton::clicked, [this] { CmdTblToUsersClick(); });
     on(CmdUserToTbls, &QPushButton::clicked, [this] { CmdUserToTblsClick(); });
+    on(CmdEffectivePerm, &QPushButton::clicked, [this] { CmdEffectivePermClick(); });
 }
 
 bool TFrmPermissions::refusedWithoutConnection()
@@ -234,4 +238,13 @@ void TFrmPermissions::CmdTblToUsersClick()
 void TFrmPermissions::CmdUserToTblsClick()
 {
     showViewer(LstUsers, QStringLiteral("USER"));
+}
+
+void TFrmPermissions::CmdEffectivePermClick()
+{
+    // On the table last clicked; without one the screen shows the first table.
+    const QListWidgetItem *current = LstTables->currentItem();
+    session().SelectedName = current ? current->text() : QString();
+    session().PermViewMode = QStringLiteral("TABLE");
+    context().shower->showModal(m_screens.get<TFrmEffectivePerm>());
 }

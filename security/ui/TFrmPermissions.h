@@ -35,6 +35,7 @@ private:
     void CmdShowSQLClick();
     void CmdTblToUsersClick();
     void CmdUserToTblsClick();
+    void CmdEffectivePermClick();
 
     // Sets the three texts from the lists' selections, then shows the statement.
     QString BuildPermissionSQL();
@@ -63,6 +64,7 @@ private:
     QPushButton *CmdShowSQL;
     QPushButton *CmdTblToUsers;
     QPushButton *CmdUserToTbls;
+    QPushButton *CmdEffectivePerm;
     TSimpleDataSet SdsPermissions;
 
     // The parts of the statement as last composed from the selections; while

@@ -2,6 +2,7 @@
 // in the server's security database, so every test that may run a user
 // statement works over the loopback test server, with names of its own that
 // it drops again; listing and composing alone run on an embedded file.
+#include "app/ui/Screens.h"
 #include "app/ui/TEdit.h"
 #include "app/ui/TListBox.h"
 #include "app/ui/TMemo.h"
@@ -71,11 +72,12 @@ private:
 struct UserScreen {
     std::unique_ptr<TestDatabase> db;
     TestContext context;
+    Screens screens{context};
     std::unique_ptr<TFrmAddRemUsers> screen;
 
     explicit UserScreen(std::unique_ptr<TestDatabase> database) : db(std::move(database))
     {
-        screen = std::make_unique<TFrmAddRemUsers>(context);
+        screen = std::make_unique<TFrmAddRemUsers>(context, screens);
         screen->resize(800, 700);
     }
     // The session connection as the given user (SYSDBA when none), then the screen shown.

@@ -4,7 +4,10 @@
 #include "app/ui/TComboBox.h"
 #include "app/ui/TRadioGroup.h"
 #include "app/ui/TStringGrid.h"
+#include "app/ui/TEdit.h"
+#include "security/ui/TFrmAddRemUsers.h"
 #include "security/ui/TFrmEffectivePerm.h"
+#include "security/ui/TFrmPermissions.h"
 #include "security/ui/TFrmStrayGrants.h"
 #include "session/SqlText.h"
 #include "tests/security/GrantsFixture.h"
@@ -198,6 +201,26 @@ private slots:
         ui::click(GrantsFixture::button(&screen, "CmdStrayGrants"));
         QCOMPARE(m_fixture->shownNames(), QStringList{"TFrmStrayGrants"});
         QVERIFY(m_fixture->context.screens.shown.front().modal);
+    }
+
+    void reachedFromTheUserAndTablePermissionScreens()
+    {
+        auto &users = m_fixture->show<TFrmAddRemUsers>();
+        ui::type(ui::find<TEdit>(&users, "TxtUserName"), m_alice);
+        m_fixture->context.screens.shown.clear();
+        ui::click(GrantsFixture::button(&users, "CmdEffectivePerm"));
+        QCOMPARE(m_fixture->shownNames(), QStringList{"TFrmEffectivePerm"});
+        auto &effective = m_fixture->screens.get<TFrmEffectivePerm>();
+        QCOMPARE(combo(&effective, "CmbUser")->currentText(), m_alice);
+        effective.hide();
+
+        auto &permissions = m_fixture->show<TFrmPermissions>();
+        ui::clickItem(GrantsFixture::list(&permissions, "LstTables"), "low t");
+        ui::click(GrantsFixture::button(&permissions, "CmdEffectivePerm"));
+        QVERIFY(combo(&effective, "CmbTable")->isVisible());
+        QCOMPARE(combo(&effective, "CmbTable")->currentText(), QString("low t"));
+        QCOMPARE(cell(grid(&effective, "StrGrdPerm"), m_alice, "INSERT"), QString("yes via PUBLIC"));
+        QCOMPARE(m_fixture->context.sink.messages + m_fixture->context.sink.errors, QStringList());
     }
 
     void pickedLinesRevokedInOneGo()
