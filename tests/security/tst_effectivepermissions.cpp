@@ -324,11 +324,14 @@ private slots:
         const PermissionCatalog whole = readPermissionCatalog(*m_db->connect());
         for (const CatalogRelation &relation : whole.relations) {
             const PermissionCatalog alone = readPermissionCatalog(*m_db->connect(), {GrantScope::OnTable, relation.name});
-            const auto rows = [](const std::vector<PermissionRow> &table) {
+            // Other tests add and drop users of the server meanwhile: only this test's count.
+            const QStringList ours{m_alice, m_bob, m_admin, "SYSDBA", "PUBLIC"};
+            const auto rows = [&](const std::vector<PermissionRow> &table) {
                 QStringList lines;
                 for (const PermissionRow &row : table)
                     for (const PermissionCell &cell : row.cells)
-                        lines << row.name + ": " + cellText(cell);
+                        if (row.role || ours.contains(row.name))
+                            lines << row.name + ": " + cellText(cell);
                 return lines;
             };
             QCOMPARE(rows(permissionsOnTable(alone, relation.name)), rows(permissionsOnTable(whole, relation.name)));
