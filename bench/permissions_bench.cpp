@@ -85,7 +85,7 @@ QStringList grantStatements()
 
 void runAll(TSQLConnection &connection, const QStringList &statements)
 {
-    TTransaction *transaction = connection.BeginTransaction();
+    auto transaction = connection.BeginTransaction();
     for (const QString &sql : statements)
         connection.ExecuteDirect(sql);
     connection.CommitFreeAndNil(transaction);

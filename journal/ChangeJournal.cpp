@@ -2,6 +2,7 @@
 
 #include "journal/UndoComposer.h"
 #include "session/TSQLConnection.h"
+#include "session/TransactionRun.h"
 
 #include <QDir>
 
@@ -139,4 +140,14 @@ void runJournaled(const ChangeJournal *journal, TSQLConnection &connection, cons
     run();
     journal->ran(connection, change);
     journal->committed(change);
+}
+
+void runJournaledInOneTransaction(const ChangeJournal *journal, TSQLConnection &connection, const QString &screen,
+                                  const QStringList &statements)
+{
+    JournaledBatch batch(journal, connection, screen);
+    runInOneTransaction(connection, statements, [&](const QString &statement) {
+        batch.run(statement, [&] { connection.ExecuteDirect(statement); });
+    });
+    batch.committed();
 }

@@ -5,6 +5,7 @@
 #include "journal/JournalFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -79,3 +80,11 @@ QString workingFolderJournalPath();
 // journals it when it did. Without a journal it only runs it.
 void runJournaled(const ChangeJournal *journal, TSQLConnection &connection, const QString &screen,
                   const QString &statement, const std::function<void()> &run);
+
+// Runs the statements one after another in one transaction on the connection
+// and commits it; every statement is journaled as a change of its own (with
+// its undo) once the transaction has committed. When one fails, or the
+// commit does, all of it is rolled back, nothing is journaled, and the
+// failure is thrown on. Without a journal it only runs them.
+void runJournaledInOneTransaction(const ChangeJournal *journal, TSQLConnection &connection, const QString &screen,
+                                  const QStringList &statements);

@@ -3,8 +3,6 @@
 #include "journal/ChangeJournal.h"
 #include "session/SqlTokens.h"
 #include "session/TSQLConnection.h"
-#include "session/TTransaction.h"
-
 
 QString undoScript(const QList<JournalEntry> &picked)
 {
@@ -32,18 +30,10 @@ QList<JournalEntry> withoutUndo(const QList<JournalEntry> &entries)
 void runUndoScript(TSQLConnection &connection, const ChangeJournal *journal, const QString &screen,
                    const QString &script)
 {
-    JournaledBatch batch(journal, connection, screen);
-    auto transaction = connection.BeginTransaction();
-    try {
-        for (QString statement : splitSqlStatements(script)) {
-            // Without the comments above it, which say what it takes back.
-            statement = statement.mid(sqlTokens(statement).first().start);
-            batch.run(statement, [&] { connection.ExecuteDirect(statement); });
-        }
-    } catch (...) {
-        connection.RollbackFreeAndNil(transaction);
-        throw;
+    QStringList statements;
+    for (const QString &statement : splitSqlStatements(script)) {
+        // Without the comments above it, which say what it takes back.
+        statements << statement.mid(sqlTokens(statement).first().start);
     }
-    connection.CommitFreeAndNil(transaction); // a failed commit is rolled back before it throws
-    batch.committed();
+    runJournaledInOneTransaction(journal, connection, screen, statements);
 }

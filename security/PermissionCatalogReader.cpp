@@ -163,7 +163,7 @@ PermissionCatalog readPermissionCatalog(TSQLConnection &connection, const GrantS
     if (connection.activeTransaction()) {
         readInto(connection, catalog);
     } else {
-        TTransaction *transaction = connection.BeginTransaction();
+        auto transaction = connection.BeginTransaction();
         try {
             readInto(connection, catalog);
         } catch (...) {

@@ -1,13 +1,19 @@
 #include "session/TransactionRun.h"
 
 #include "session/TSQLConnection.h"
+#include "session/TTransaction.h"
 
-void runInOneTransaction(TSQLConnection &connection, const QStringList &statements)
+void runInOneTransaction(TSQLConnection &connection, const QStringList &statements,
+                         const std::function<void(const QString &)> &execute)
 {
-    TTransaction *transaction = connection.BeginTransaction();
+    auto transaction = connection.BeginTransaction();
     try {
-        for (const QString &sql : statements)
-            connection.ExecuteDirect(sql);
+        for (const QString &sql : statements) {
+            if (execute)
+                execute(sql);
+            else
+                connection.ExecuteDirect(sql);
+        }
     } catch (...) {
         connection.RollbackFreeAndNil(transaction);
         throw;

@@ -1,10 +1,10 @@
 #include "security/ui/TFrmStrayGrants.h"
 
 #include "app/ui/TMemo.h"
+#include "journal/ChangeJournal.h"
 #include "app/ui/TStringGrid.h"
 #include "security/PermissionCatalogReader.h"
 #include "session/Session.h"
-#include "session/TransactionRun.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -125,7 +125,7 @@ void TFrmStrayGrants::CmdCommitClick()
     const QStringList statements = pickedStatements();
     if (statements.isEmpty())
         return;
-    runInOneTransaction(session().connection(), statements);
+    runJournaledInOneTransaction(context().journal, session().connection(), objectName(), statements);
     readReport();
 }
 

@@ -11,8 +11,8 @@ class TStringGrid;
 // "Grants That Point Nowhere": grants to users and objects that do not exist,
 // roles nobody holds and every grant to PUBLIC, each with its REVOKE. The
 // lines picked compose the statements shown; the commit button runs the
-// statements of the lines picked at that moment in one transaction, and
-// reads the grants again.
+// statements of the lines picked at that moment in one transaction (each
+// journaled once it has committed), and reads the grants again.
 class TFrmStrayGrants : public Screen {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "session/DbError.h"
 #include "session/SqlText.h"
 #include "session/TSQLQuery.h"
+#include "session/ServerAddress.h"
 #include "session/TTransaction.h"
 #include "tests/support/ServerUsers.h"
 #include "tests/support/TestDatabase.h"
@@ -135,7 +136,7 @@ private:
     bool run(const QString &sql, bool select, const QString &refusal)
     {
         static const QStringList afterTheChecks = {"validation error", "could not find UNIQUE or PRIMARY KEY"};
-        TTransaction *transaction = m_connection.BeginTransaction();
+        auto transaction = m_connection.BeginTransaction();
         bool ok = true;
         try {
             TSQLQuery query(&m_connection);
@@ -347,7 +348,7 @@ private slots:
         m_db->exec({"GRANT CREATE DATABASE TO USER " + owner});
         QTemporaryDir dir;
         const QString path = dir.filePath("owned.fdb");
-        TSQLConnection::CreateDatabase(TSQLConnection::serverAddress(m_db->host(), m_db->port(), path), owner, Password);
+        TSQLConnection::CreateDatabase(serverAddress(m_db->host(), m_db->port(), path), owner, Password);
         const auto connectTo = [&](const QString &user, const QString &password) {
             auto connection = std::make_unique<TSQLConnection>();
             m_db->configure(*connection);

@@ -5,6 +5,7 @@
 #include "app/ui/TRadioGroup.h"
 #include "app/ui/TStringGrid.h"
 #include "app/ui/TEdit.h"
+#include "journal/ChangeJournal.h"
 #include "security/ui/TFrmAddRemUsers.h"
 #include "security/ui/TFrmEffectivePerm.h"
 #include "security/ui/TFrmPermissions.h"
@@ -13,6 +14,7 @@
 #include "tests/security/GrantsFixture.h"
 #include "tests/support/ServerUsers.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -236,6 +238,9 @@ private slots:
                           "GRANT UPDATE (\"v x\") ON \"low t\" TO " + sqlIdentifier(gone),
                           "GRANT DELETE ON T TO NOSUCH_TYPO"});
         users.drop(gone);
+        QTemporaryDir dir;
+        ChangeJournal journal(dir.filePath("journal.sql"));
+        fixture.context.journal = &journal;
 
         auto &screen = fixture.show<TFrmStrayGrants>();
         TStringGrid *lines = grid(&screen, "StrGrdGrants");
@@ -258,6 +263,10 @@ private slots:
         ui::click(commit);
         QCOMPARE(fixture.context.sink.errors, QStringList());
         QCOMPARE(fixture.privileges(), QStringList({"NOSUCH_TYPO D T 8"}));
+        QStringList journaled;
+        for (const JournalEntry &entry : journal.file().read())
+            journaled << entry.screen + ": " + entry.statement + ";";
+        QCOMPARE(journaled.join("\r\n"), "TFrmStrayGrants: " + revokes.split("\r\n").join("\r\nTFrmStrayGrants: "));
         QCOMPARE(column(lines, 1), QStringList({"USER NOSUCH_TYPO", "PUBLIC"}));
         QCOMPARE(GrantsFixture::memo(&screen, "MmoSql"), QString());
         QVERIFY(!commit->isEnabled());
@@ -271,6 +280,9 @@ private slots:
             "GRANT SELECT ON T TO NOSUCH_A",
             "GRANT SELECT ON GOES TO NOSUCH_B",
         }));
+        QTemporaryDir dir;
+        ChangeJournal journal(dir.filePath("journal.sql"));
+        fixture.context.journal = &journal;
         auto &screen = fixture.show<TFrmStrayGrants>();
         TStringGrid *lines = grid(&screen, "StrGrdGrants");
         ui::clickCell(lines, 0, rowOf(lines, 1, "USER NOSUCH_A"));
@@ -280,6 +292,7 @@ private slots:
         ui::click(GrantsFixture::button(&screen, "CmdCommit"));
         QCOMPARE(fixture.context.sink.errors.size(), 1);
         QCOMPARE(fixture.privileges(), QStringList({"NOSUCH_A S T 8"}));
+        QCOMPARE(journal.file().read().size(), 0);
     }
 };
 

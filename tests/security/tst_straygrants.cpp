@@ -2,10 +2,10 @@
 // without revoking, a mistyped grantee, roles nobody holds and the grants to
 // PUBLIC are listed with their REVOKEs, and running the REVOKEs of the
 // dropped users' grants takes back those grants and nothing else.
+#include "journal/ChangeJournal.h"
 #include "security/PermissionCatalogReader.h"
 #include "security/StrayGrants.h"
 #include "session/SqlText.h"
-#include "session/TransactionRun.h"
 #include "tests/support/ServerUsers.h"
 #include "tests/support/TestDatabase.h"
 
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(statements.size(), picked.size() - 1);
 
         const QStringList before = privilegeRows(*m_db);
-        runInOneTransaction(*m_db->connect(), statements);
+        runJournaledInOneTransaction(nullptr, *m_db->connect(), "TFrmStrayGrants", statements);
         const QStringList after = privilegeRows(*m_db);
 
         QStringList kept = before;
@@ -147,7 +147,7 @@ private slots:
     void aFailingRevokeTakesBackNothing()
     {
         const QStringList before = privilegeRows(*m_db);
-        QVERIFY_THROWS_EXCEPTION(std::exception, runInOneTransaction(*m_db->connect(), {
+        QVERIFY_THROWS_EXCEPTION(std::exception, runJournaledInOneTransaction(nullptr, *m_db->connect(), "TFrmStrayGrants", {
             "REVOKE DELETE ON T FROM USER NOSUCH_TYPO",
             "REVOKE SELECT ON NO_SUCH_TABLE FROM PUBLIC",
         }));
