@@ -52,4 +52,11 @@ TransactionCommand transactionCommand(const QString &trimmedText)
     return retain ? TransactionCommand::RollbackRetain : TransactionCommand::Rollback;
 }
 
+QString durationText(std::chrono::milliseconds elapsed)
+{
+    if (elapsed.count() < 1000)
+        return QStringLiteral("%1 ms").arg(elapsed.count());
+    return QStringLiteral("%L1 s").arg(double(elapsed.count()) / 1000.0, 0, 'f', 1);
+}
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 // How the SQL console reads a typed statement.
 namespace console {
@@ -20,5 +21,8 @@ bool runsAsQuery(const QString &trimmedText);
 // the savepoint statements are ordinary statements of the transaction.
 enum class TransactionCommand { None, Start, Commit, CommitRetain, Rollback, RollbackRetain };
 TransactionCommand transactionCommand(const QString &trimmedText);
+
+// How long a run took: "840 ms" below a second, else "12.3 s".
+QString durationText(std::chrono::milliseconds elapsed);
 
 }

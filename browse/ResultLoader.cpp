@@ -23,8 +23,13 @@ void ResultLoader::readRow()
 {
     const int count = m_store->columnCount();
     try {
-        for (int i = 0; i < count; ++i)
-            m_query->Fields(i).appendUtf8(m_store->valueBuffer(i));
+        for (int i = 0; i < count; ++i) {
+            TField &field = m_query->Fields(i);
+            if (field.IsNull())
+                m_store->setNull(i);
+            else
+                field.appendUtf8(m_store->valueBuffer(i));
+        }
     } catch (...) {
         m_store->discardRow();
         throw;

@@ -17,6 +17,7 @@ void ResultStore::reset(std::vector<std::string> names)
     m_blocks.clear();
     m_current = nullptr;
     m_expected.assign(m_names.size(), 0);
+    m_rowNulls.assign(m_names.size(), false);
     m_rows = 0;
     m_textBytes = 0;
     for (const auto &name : m_names)
@@ -58,8 +59,17 @@ void ResultStore::endRow()
     for (size_t c = 0; c < block.columns.size(); ++c) {
         BlockColumn &column = block.columns[c];
         const size_t start = index ? column.ends[size_t(index - 1)] : 0;
-        if (column.text.size() == start)
+        if (column.text.size() == start) {
             column.text.push_back(' ');
+            if (!column.marks) {
+                column.marks = std::make_unique<uint8_t[]>(blockRows);
+                std::fill_n(column.marks.get(), blockRows, uint8_t(Mark::Text));
+            }
+            column.marks[size_t(index)] = uint8_t(m_rowNulls[c] ? Mark::Null : Mark::Empty);
+        } else if (column.marks) {
+            column.marks[size_t(index)] = uint8_t(Mark::Text);
+        }
+        m_rowNulls[c] = false;
         m_textBytes += column.text.size() - start;
         column.ends[size_t(index)] = uint32_t(column.text.size());
         full = full || column.text.size() >= maxBlockText;
@@ -75,6 +85,7 @@ void ResultStore::discardRow()
     Block &block = *m_current;
     for (auto &column : block.columns)
         column.text.resize(block.rows ? column.ends[size_t(block.rows - 1)] : 0);
+    m_rowNulls.assign(m_rowNulls.size(), false);
 }
 
 std::string_view ResultStore::value(int column, int64_t row) const
@@ -91,6 +102,17 @@ std::string_view ResultStore::value(int column, int64_t row) const
     return std::string_view(col.text.data() + start, col.ends[index] - start);
 }
 
+ResultStore::Mark ResultStore::mark(int column, int64_t row) const
+{
+    if (column < 0 || column >= columnCount() || row < 0 || row >= m_rows)
+        return Mark::Text;
+    auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), row,
+                               [](int64_t r, const std::unique_ptr<Block> &b) { return r < b->firstRow; });
+    const Block &block = **(it - 1);
+    const BlockColumn &col = block.columns[size_t(column)];
+    return col.marks ? Mark(col.marks[size_t(row - block.firstRow)]) : Mark::Text;
+}
+
 uint64_t ResultStore::heldBytes() const
 {
     uint64_t total = 0;
@@ -98,7 +120,7 @@ uint64_t ResultStore::heldBytes() const
         // A block handed over unfinished keeps only the offsets it uses.
         const size_t offsets = block.get() == m_current || block->rows == blockRows ? blockRows : size_t(block->rows);
         for (const auto &column : block->columns)
-            total += column.text.capacity() + offsets * sizeof(uint32_t);
+            total += column.text.capacity() + offsets * (sizeof(uint32_t) + (column.marks ? 1 : 0));
     }
     return total;
 }
@@ -119,6 +141,11 @@ ResultStore::Batch ResultStore::takeRows()
             auto ends = std::make_unique<uint32_t[]>(rows);
             std::copy(column.ends.get(), column.ends.get() + rows, ends.get());
             column.ends = std::move(ends);
+            if (column.marks) {
+                auto marks = std::make_unique<uint8_t[]>(rows);
+                std::copy(column.marks.get(), column.marks.get() + rows, marks.get());
+                column.marks = std::move(marks);
+            }
         }
     }
     batch.m_blocks = std::move(m_blocks);

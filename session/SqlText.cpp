@@ -1,5 +1,8 @@
 #include "session/SqlText.h"
 
+#include "session/Session.h"
+#include "session/SqlLexer.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -104,4 +107,104 @@ QString unpaddedName(const QString &stored)
     while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
         --end;
     return stored.left(end);
+}
+
+namespace {
+
+bool wordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+}
+
+bool sqlKeyword(QStringView word)
+{
+    static const QSet<QString> others = [] {
+        const char *list[] = {
+            "ACTION", "ACTIVE", "AFTER", "ASC", "ASCENDING", "AUTODDL", "BEFORE", "BLOCK", "CASCADE", "COALESCE",
+            "COMMITTED", "COMPUTED", "CONTAINING", "DATABASE", "DESC", "DESCENDING", "DO", "DOMAIN", "EXCEPTION",
+            "EXIT", "FIRST", "GENERATOR", "IDENTITY", "IF", "INACTIVE", "ISOLATION", "KEY", "LAST", "LEAVE",
+            "LEVEL", "LIST", "LOCK", "MATCHED", "NAMES", "NEXT", "NULLIF", "NULLS", "OPTION", "PACKAGE",
+            "PASSWORD", "PRESERVE", "READ", "RESTART", "RESTRICT", "RETAIN", "RETURNING", "ROLE", "SCHEMA",
+            "SEQUENCE", "SKIP", "SNAPSHOT", "STARTING", "SUBSTRING", "SUSPEND", "TERM", "TRANSACTION", "TYPE",
+            "VARIABLE", "WAIT", "WORK", "WRITE"};
+        QSet<QString> set;
+        for (const char *word : list)
+            set.insert(QString::fromLatin1(word));
+        return set;
+    }();
+    if (word.isEmpty() || word.size() > 31)
+        return false;
+    const QString upper = word.toString().toUpper();
+    return reservedWord(upper) || others.contains(upper);
+}
+
+QString maskPasswords(const QString &sql)
+{
+    using Region = SqlLexer::Region;
+    QString masked = sql;
+    auto mask = [&](qsizetype begin, qsizetype end) {
+        if (end > begin)
+            masked.replace(begin, end - begin, MaskPassword(sql.mid(begin, end - begin)));
+    };
+    bool afterPassword = false; // in code, PASSWORD stood before this place in the statement
+    bool bareNext = false;      // and nothing but blanks since
+    SqlLexer lexer(sql);
+    SqlLexer::Piece piece;
+    while (lexer.next(piece)) {
+        const QStringView text = QStringView(sql).mid(piece.begin, piece.end - piece.begin);
+        qsizetype open = 1;
+        qsizetype close = piece.closed ? 1 : 0;
+        switch (piece.region) {
+        case Region::Code:
+            for (qsizetype i = 0; i < text.size();) {
+                const QChar c = text.at(i);
+                if (c.isSpace()) {
+                    ++i;
+                } else if (c == u';') {
+                    afterPassword = bareNext = false;
+                    ++i;
+                } else if (bareNext) {
+                    qsizetype stop = i;
+                    while (stop < text.size() && !text.at(stop).isSpace() && text.at(stop) != u';')
+                        ++stop;
+                    mask(piece.begin + i, piece.begin + stop);
+                    bareNext = false;
+                    i = stop;
+                } else {
+                    qsizetype stop = i + 1;
+                    while (stop < text.size() && wordCharacter(text.at(stop - 1)) && wordCharacter(text.at(stop)))
+                        ++stop;
+                    if (text.mid(i, stop - i).compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0)
+                        afterPassword = bareNext = true;
+                    i = stop;
+                }
+            }
+            continue;
+        case Region::QString:
+            open = 3;
+            close = piece.closed ? 2 : 0;
+            break;
+        case Region::LineComment:
+            open = 2;
+            close = 0;
+            break;
+        case Region::BlockComment:
+            open = 2;
+            close = piece.closed ? 2 : 0;
+            break;
+        case Region::String:
+        case Region::Name:
+            break;
+        }
+        const bool comment = piece.region == Region::LineComment || piece.region == Region::BlockComment;
+        const bool quoted = piece.region == Region::String || piece.region == Region::QString;
+        if (text.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) || (afterPassword && quoted)
+            || (bareNext && !comment))
+            mask(piece.begin + open, piece.end - close);
+        if (!comment)
+            bareNext = false;
+    }
+    return masked;
 }

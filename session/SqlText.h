@@ -34,3 +34,14 @@ qsizetype indexOfName(qsizetype count, const std::function<QString(qsizetype)> &
 // its kin) without the blanks the server pads it with on the right. Only the
 // right end: a leading blank is part of a quoted name, and " X" is not X.
 QString unpaddedName(const QString &stored);
+
+// SQL text as it may be kept (a history of statements): wherever the word
+// PASSWORD stands in code, every quoted string after it up to the end of
+// its statement (";"), and the bare word right after it, become one "*" per
+// character; so does every comment or quoted string that mentions PASSWORD
+// itself. Quotes, comment marks and the rest stay as typed.
+QString maskPasswords(const QString &sql);
+
+// A word that an editor shows as a keyword: Firebird 3's reserved words and
+// the other keywords scripts commonly use, in any letter case.
+bool sqlKeyword(QStringView word);

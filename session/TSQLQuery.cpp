@@ -6,6 +6,8 @@
 #include "session/TSQLConnection.h"
 #include "session/TTransaction.h"
 
+#include <algorithm>
+
 namespace {
 
 using fbclient::descriptor;
@@ -182,8 +184,16 @@ void TSQLQuery::ExecSQL()
 {
     Close();
     m_rowsAffected = 0;
+    m_committedAtOnce = false;
     orAbandon([this] {
-        execute(prepare());
+        const Kind kind = prepare();
+        if (CommitDdlAtOnce && m_statementType == isc_info_sql_stmt_ddl && !m_ownTransaction) {
+            // Prepared in the open transaction, run in one of its own.
+            m_ownTransaction = SQLConnection->startTransaction();
+            m_transaction = m_ownTransaction.get();
+            m_committedAtOnce = true;
+        }
+        execute(kind);
         m_rowsAffected = changedRows();
         releaseStatement();
         if (m_ownTransaction) {
@@ -227,6 +237,33 @@ qint64 TSQLQuery::changedRows()
             total += count;
     }
     return total;
+}
+
+QString TSQLQuery::Plan()
+{
+    Close();
+    QString plan;
+    orAbandon([&] {
+        prepare();
+        // As long as the call can take: a plan rarely needs more than a few hundred bytes.
+        std::vector<char> answer(32767);
+        static const char request[] = {isc_info_sql_get_plan};
+        ISC_STATUS_ARRAY status;
+        isc_dsql_sql_info(status, &m_stmt, sizeof request, request, short(answer.size()), answer.data());
+        fbclient::check(status);
+        if (answer[0] == isc_info_truncated)
+            throw DbError(QStringLiteral("The plan is longer than %L1 bytes").arg(answer.size()));
+        if (answer[0] == isc_info_sql_get_plan) {
+            const auto length = size_t(isc_vax_integer(answer.data() + 1, 2));
+            plan = QString::fromUtf8(answer.data() + 3, qsizetype(std::min(length, answer.size() - 3)));
+        }
+        releaseStatement();
+    });
+    Close(); // its own transaction ends having done nothing
+    // The server begins the text with a line break.
+    while (plan.startsWith(QLatin1Char('\n')))
+        plan.remove(0, 1);
+    return plan;
 }
 
 void TSQLQuery::Open()

@@ -27,7 +27,18 @@ public:
     QString SQL;
     QStringList Params;
 
+    // isql's AUTODDL for ExecSQL: a DDL statement runs in a transaction of its
+    // own, committed at once, even while the connection has one open; other
+    // statements run as ever.
+    bool CommitDdlAtOnce = false;
+
     void ExecSQL();
+    // The last ExecSQL ran as DDL on its own and is committed.
+    bool CommittedAtOnce() const { return m_committedAtOnce; }
+    // The server's plan of the statement, which is prepared but not run:
+    // its lines as the server gives them (a statement without one gives an
+    // empty text).
+    QString Plan();
     // Rows the last ExecSQL inserted, updated or deleted, as the server
     // counts them; -1 for a statement that does not work on rows (DDL).
     qint64 RowsAffected() const { return m_rowsAffected; }
@@ -80,5 +91,6 @@ private:
     bool m_moved = false;
     bool m_singleRow = false;
     qint64 m_rowsAffected = 0;
+    bool m_committedAtOnce = false;
     int m_statementType = 0;
 };

@@ -28,6 +28,8 @@ public:
     // Makes the rows added so far visible.
     void publish();
     int64_t recordCount() const { return m_published; }
+    // A result's header is shown (a blank grid holds none).
+    bool hasResult() const { return !m_blank; }
     const ResultStore &store() const { return m_store; }
 
     // The grid as a string grid reads: row 0 is the header.

@@ -24,9 +24,14 @@ TFrmCellValue::TFrmCellValue(AppContext &context, QWidget *parent)
 
 void TFrmCellValue::setValue(const QString &field, qint64 record, const QString &value)
 {
-    setWindowTitle(QStringLiteral("%1, record %L2").arg(field).arg(record));
-    m_value = value;
-    MmoValue->setPlainText(value);
+    showText(QStringLiteral("%1, record %L2").arg(field).arg(record), value);
+}
+
+void TFrmCellValue::showText(const QString &title, const QString &text)
+{
+    setWindowTitle(title);
+    m_value = text;
+    MmoValue->setPlainText(text);
 }
 
 void TFrmCellValue::CmdCopyClick()

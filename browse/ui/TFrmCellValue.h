@@ -7,7 +7,7 @@ class TMemo;
 
 // One value of the SQL console's grid, whole and read-only, however long:
 // the grid draws at most a few thousand characters of a cell. "Copy" puts
-// all of it on the clipboard.
+// all of it on the clipboard. The console shows a statement's plan in it too.
 class TFrmCellValue : public Screen {
     Q_OBJECT
 public:
@@ -15,6 +15,8 @@ public:
 
     // What the screen shows when it is next shown.
     void setValue(const QString &field, qint64 record, const QString &value);
+    // Any other text, under its own title.
+    void showText(const QString &title, const QString &text);
 
     void CmdCopyClick();
 

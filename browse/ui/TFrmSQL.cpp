@@ -1,15 +1,20 @@
 #include "browse/ui/TFrmSQL.h"
 
 #include "app/ui/TMemo.h"
+#include "browse/ConsoleScript.h"
 #include "browse/ConsoleStatement.h"
 #include "browse/ui/ResultModel.h"
+#include "browse/ui/SqlHighlighter.h"
 #include "browse/ui/TFrmCellValue.h"
+#include "browse/ui/TFrmHistory.h"
 #include "browse/ui/TResultGrid.h"
 #include "session/DbError.h"
 #include "session/TTransaction.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -23,13 +28,6 @@ constexpr int transactionWidth = 260;
 constexpr auto showEvery = std::chrono::milliseconds(150);
 
 const QString TransactionOpen = QStringLiteral("Transaction open \u2014 COMMIT or ROLLBACK");
-
-QString duration(std::chrono::milliseconds elapsed)
-{
-    if (elapsed.count() < 1000)
-        return QStringLiteral("%1 ms").arg(elapsed.count());
-    return QStringLiteral("%L1 s").arg(double(elapsed.count()) / 1000.0, 0, 'f', 1);
-}
 
 // How the run ends a typed transaction.
 StatementRun::Kind endingKind(console::TransactionCommand command)
@@ -80,16 +78,26 @@ TFrmSQL::TFrmSQL(AppContext &context)
     CmdStop = makeButton(QStringLiteral("CmdStop"), QStringLiteral("Stop"));
     CmdStop->setGeometry(175, 0, 60, stripHeight);
     CmdStop->setEnabled(false);
+    CmdPlan = makeButton(QStringLiteral("CmdPlan"), QStringLiteral("Plan"));
+    CmdPlan->setGeometry(240, 0, 50, stripHeight);
+    CmdExport = makeButton(QStringLiteral("CmdExport"), QStringLiteral("Export CSV\u2026"));
+    CmdExport->setGeometry(295, 0, 80, stripHeight);
+    CmdExport->setEnabled(false);
+    CmdHistory = makeButton(QStringLiteral("CmdHistory"), QStringLiteral("History\u2026"));
+    CmdHistory->setGeometry(380, 0, 70, stripHeight);
     LblRows = makeLabel(QStringLiteral("LblRows"), QString());
-    LblRows->setGeometry(245, 0, 195, stripHeight);
+    LblRows->setGeometry(458, 0, 282, stripHeight);
     LblTransaction = makeLabel(QStringLiteral("LblTransaction"), QString());
-    LblTransaction->setGeometry(440, 0, transactionWidth, stripHeight);
+    LblTransaction->setGeometry(740, 0, transactionWidth, stripHeight);
     MmoSQL = make<TMemo>(QStringLiteral("MmoSQL"));
+    MmoSQL->installEventFilter(this);
+    new SqlHighlighter(MmoSQL->document());
     JvDBGResults = make<TResultGrid>(QStringLiteral("JvDBGResults"));
     JvDBGResults->results().showBlank(1, 2);
-    JvImg->setGeometry(0, 0, 700, stripHeight);
+    JvImg->setGeometry(0, 0, 1000, stripHeight);
     m_cellValue = new TFrmCellValue(context, this);
-    resize(700, 500);
+    m_historyList = new TFrmHistory(context, m_history, this);
+    resize(1000, 500);
 
     m_tick.setInterval(250);
     connect(&m_tick, &QTimer::timeout, this, [this] { showRunning(); });
@@ -102,11 +110,17 @@ TFrmSQL::TFrmSQL(AppContext &context)
             [this](int column, int row) { guarded([this, column, row] { openCell(column, row); }); });
     on(CmdExecute, &QPushButton::clicked, [this] { CmdExecuteClick(); });
     on(CmdStop, &QPushButton::clicked, [this] { CmdStopClick(); });
+    on(CmdPlan, &QPushButton::clicked, [this] { CmdPlanClick(); });
+    on(CmdExport, &QPushButton::clicked, [this] { CmdExportClick(); });
+    on(CmdHistory, &QPushButton::clicked, [this] { CmdHistoryClick(); });
+    connect(&m_export, &ResultExport::finished, this, [this] { guarded([this] { exportFinished(); }); });
 }
 
 TFrmSQL::~TFrmSQL()
 {
     disconnect(&m_run, nullptr, this, nullptr);
+    disconnect(&m_export, nullptr, this, nullptr);
+    m_export.cancel();
     m_run.stopAndWait();
     if (m_transaction && session().SessionConnection)
         session().SessionConnection->RollbackFreeAndNil(m_transaction);
@@ -121,6 +135,7 @@ TSQLConnection &TFrmSQL::sharedConnection()
 
 void TFrmSQL::FormShow()
 {
+    m_history.load();
     m_showError.clear();
     try {
         stopLoad();
@@ -153,6 +168,15 @@ void TFrmSQL::CmdExecuteClick()
     MmoSQL->setText(console::trimStatement(MmoSQL->Text()));
     stopLoad();
     const QString text = MmoSQL->Text();
+    const console::RunPlan plan = console::planRun(text);
+    if (!plan.refusal.isEmpty())
+        throw DbError(plan.refusal);
+    keepInHistory(text);
+    if (plan.script) {
+        m_run.startScript(sharedConnection(), plan.steps, &m_transaction);
+        started(StatementRun::Kind::Command, true);
+        return;
+    }
     using Command = console::TransactionCommand;
     const Command command = console::transactionCommand(text);
     if (command == Command::Start) {
@@ -178,7 +202,103 @@ void TFrmSQL::CmdExecuteClick()
 
 void TFrmSQL::CmdStopClick()
 {
+    if (m_export.running()) {
+        m_export.cancel(); // says so through exportFinished
+        return;
+    }
     m_run.stop();
+}
+
+void TFrmSQL::CmdExportClick()
+{
+    if (m_run.running() || m_export.running() || !hasResult())
+        return;
+    const QString path = context().files->saveFileName(this, QStringLiteral("Export the rows as CSV"),
+                                                       QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    m_exportPath = path;
+    m_export.start(JvDBGResults->results().store(), path);
+    CmdStop->setEnabled(true);
+    CmdExecute->setEnabled(false);
+    CmdPlan->setEnabled(false);
+    CmdExport->setEnabled(false);
+    showRunning();
+    m_tick.start();
+}
+
+void TFrmSQL::exportFinished()
+{
+    m_tick.stop();
+    CmdStop->setEnabled(false);
+    CmdExecute->setEnabled(true);
+    CmdPlan->setEnabled(true);
+    CmdExport->setEnabled(hasResult());
+    const ResultExport::Outcome &outcome = m_export.outcome();
+    if (outcome.ok) {
+        LblRows->setText(QStringLiteral("%1 exported to %2").arg(rows(outcome.rows), QFileInfo(m_exportPath).fileName()));
+        return;
+    }
+    if (outcome.cancelled) {
+        LblRows->setText(QStringLiteral("Export stopped: no file was written"));
+        return;
+    }
+    LblRows->setText(QString());
+    messages().showError(outcome.error);
+}
+
+bool TFrmSQL::hasResult() const
+{
+    return JvDBGResults->results().hasResult();
+}
+
+void TFrmSQL::CmdHistoryClick()
+{
+    context().shower->showModal(*m_historyList);
+    if (!m_historyList->picked().isEmpty()) {
+        MmoSQL->setPlainText(m_historyList->picked());
+        MmoSQL->moveCursor(QTextCursor::End);
+        MmoSQL->setFocus();
+    }
+}
+
+void TFrmSQL::keepInHistory(const QString &text)
+{
+    QString statement = text;
+    statement.replace(LineBreak, QStringLiteral("\n"));
+    try {
+        m_history.add(statement);
+    } catch (const std::exception &error) {
+        // Said once: the statements still run, and are kept for this run.
+        if (!m_historyFailed)
+            messages().showError(QString::fromUtf8(error.what()) + LineBreak
+                                 + QStringLiteral("The statement history is kept only until the program ends."));
+        m_historyFailed = true;
+    }
+}
+
+bool TFrmSQL::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MmoSQL && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            const std::optional<QString> text =
+                key->key() == Qt::Key_Up ? m_history.older(MmoSQL->toPlainText()) : m_history.newer();
+            if (text) {
+                MmoSQL->setPlainText(*text);
+                MmoSQL->moveCursor(QTextCursor::End);
+            }
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void TFrmSQL::CmdPlanClick()
+{
+    stopLoad();
+    const QString statement = console::statementForPlan(MmoSQL->toPlainText(), MmoSQL->textCursor().position());
+    run(statement, StatementRun::Kind::Plan);
 }
 
 void TFrmSQL::FillResultGrid(const QString &statement)
@@ -194,12 +314,20 @@ void TFrmSQL::run(const QString &sql, StatementRun::Kind kind)
     if (console::trimStatement(sql).isEmpty())
         throw DbError(QStringLiteral("No SQL statement was given"));
     m_run.start(sharedConnection(), sql, kind, &m_transaction);
+    started(kind, false);
+}
+
+void TFrmSQL::started(StatementRun::Kind kind, bool script)
+{
     m_kind = kind;
+    m_script = script;
     m_resultStarted = false;
     CmdStop->setEnabled(true);
+    CmdPlan->setEnabled(false);
+    CmdExport->setEnabled(false);
     // A query ends at once when the next statement replaces it; a change
     // would first have to be undone, so it is stopped, not replaced.
-    CmdExecute->setEnabled(kind == StatementRun::Kind::Query);
+    CmdExecute->setEnabled(!script && kind == StatementRun::Kind::Query);
     showRunning();
     m_tick.start();
 }
@@ -244,6 +372,12 @@ void TFrmSQL::publishRows()
 
 void TFrmSQL::showRunning()
 {
+    if (m_export.running()) {
+        LblRows->setText(QStringLiteral("Exporting\u2026 %L1 of %L2 rows")
+                             .arg(m_export.rowsWritten())
+                             .arg(JvDBGResults->results().recordCount()));
+        return;
+    }
     if (!m_run.running())
         return;
     if (m_resultStarted) {
@@ -251,6 +385,12 @@ void TFrmSQL::showRunning()
         return;
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_run.elapsed()).count();
+    if (m_script) {
+        LblRows->setText(QStringLiteral("Running %1\u2026 %2 s")
+                             .arg(console::stepName(m_run.steps(), m_run.currentStep()))
+                             .arg(seconds));
+        return;
+    }
     LblRows->setText(QStringLiteral("Running\u2026 %1 s").arg(seconds));
 }
 
@@ -261,6 +401,8 @@ void TFrmSQL::runFinished()
     m_publishTimer.stop();
     CmdStop->setEnabled(false);
     CmdExecute->setEnabled(true);
+    CmdPlan->setEnabled(true);
+    CmdExport->setEnabled(hasResult());
     const StatementRun::Outcome &outcome = m_run.outcome();
     using Kind = StatementRun::Kind;
 
@@ -271,8 +413,16 @@ void TFrmSQL::runFinished()
         transactionLost = true;
     }
 
+    if (m_script) {
+        scriptFinished(transactionLost);
+        return;
+    }
     QString label;
     switch (m_kind) {
+    case Kind::Plan:
+        if (outcome.plan.isEmpty() && !outcome.failed)
+            label = QStringLiteral("The server has no plan for this statement");
+        break;
     case Kind::Query: {
         ResultModel &results = JvDBGResults->results();
         if (m_resultStarted) {
@@ -282,18 +432,18 @@ void TFrmSQL::runFinished()
                 label += QStringLiteral(" (stopped)");
             emit rowsLoaded(results.recordCount());
         } else if (outcome.stopped) {
-            label = QStringLiteral("Stopped after %1").arg(duration(outcome.elapsed));
+            label = QStringLiteral("Stopped after %1").arg(console::durationText(outcome.elapsed));
         }
         m_resultStarted = false;
         break;
     }
     case Kind::Command:
         if (outcome.stopped)
-            label = QStringLiteral("Stopped after %1: nothing of the statement was kept").arg(duration(outcome.elapsed));
+            label = QStringLiteral("Stopped after %1: nothing of the statement was kept").arg(console::durationText(outcome.elapsed));
         else if (!outcome.failed)
             label = outcome.rowsAffected < 0
-                        ? QStringLiteral("Done in %1").arg(duration(outcome.elapsed))
-                        : QStringLiteral("Done in %1, %2 affected").arg(duration(outcome.elapsed), rows(outcome.rowsAffected));
+                        ? QStringLiteral("Done in %1").arg(console::durationText(outcome.elapsed))
+                        : QStringLiteral("Done in %1, %2 affected").arg(console::durationText(outcome.elapsed), rows(outcome.rowsAffected));
         break;
     case Kind::StartTransaction:
     case Kind::Commit:
@@ -310,9 +460,38 @@ void TFrmSQL::runFinished()
     showTransaction();
     if (m_kind == Kind::Query)
         emit loadFinished();
+    if (m_kind == Kind::Plan && !outcome.plan.isEmpty())
+        showPlan(outcome.plan);
     // A stop the user asked for is no error; anything else shows the server's text.
     if (outcome.failed && !outcome.stopped)
         messages().showError(outcome.error);
+}
+
+void TFrmSQL::scriptFinished(bool transactionLost)
+{
+    const StatementRun::Outcome &outcome = m_run.outcome();
+    if (m_resultStarted) {
+        JvDBGResults->results().publish();
+        emit rowsLoaded(JvDBGResults->results().recordCount());
+        m_resultStarted = false;
+    }
+    LblRows->setText(transactionLost ? QStringLiteral("The connection was lost: the open transaction was rolled back")
+                                     : console::scriptLine(m_run.steps(), outcome));
+    showTransaction();
+    emit loadFinished();
+    if (!outcome.failed)
+        return;
+    const QString report = console::scriptReport(m_run.steps(), outcome);
+    if (outcome.stopped && !outcome.endFailed)
+        messages().showMessage(report);
+    else
+        messages().showError(report);
+}
+
+void TFrmSQL::showPlan(const QString &plan)
+{
+    m_cellValue->showText(QStringLiteral("Plan"), plan);
+    context().shower->showModal(*m_cellValue);
 }
 
 void TFrmSQL::showTransaction()
@@ -322,6 +501,7 @@ void TFrmSQL::showTransaction()
 
 void TFrmSQL::stopLoad()
 {
+    m_export.cancel(); // the grid it reads is about to change
     if (m_run.running()) {
         // Undoing what a stopped change did may take the server a moment.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -379,6 +559,7 @@ void TFrmSQL::FormClose()
 {
     stopLoad();
     JvDBGResults->results().showBlank(1, 2);
+    CmdExport->setEnabled(false);
     LblRows->clear();
 }
 
@@ -390,7 +571,7 @@ void TFrmSQL::FormResize()
     JvDBGResults->setGeometry(0, top, w, h - top);
     MmoSQL->setGeometry(MmoSQL->x(), stripHeight, w, h - JvDBGResults->height() - stripHeight);
     JvImg->setGeometry(JvImg->x(), JvImg->y(), w, JvImg->height());
-    const int transactionLeft = qMax(LblRows->x(), w - transactionWidth);
+    const int transactionLeft = qMax(LblRows->x() + 200, w - transactionWidth);
     LblTransaction->setGeometry(transactionLeft, 0, w - transactionLeft, stripHeight);
     LblRows->setGeometry(LblRows->x(), 0, qMax(0, transactionLeft - LblRows->x()), stripHeight);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/ui/Screen.h"
+#include "browse/ResultExport.h"
+#include "browse/StatementHistory.h"
 #include "browse/StatementRun.h"
 #include "session/TSQLDataSet.h"
 
@@ -10,13 +12,20 @@
 class QLabel;
 class QPushButton;
 class TFrmCellValue;
+class TFrmHistory;
 class TMemo;
 class TResultGrid;
 class TTransaction;
 
 // "Execute SQL statement": runs one typed statement on the session's
 // connection. A statement whose first six characters read SELECT fills the
-// grid with its result; any other is executed directly.
+// grid with its result; any other is executed directly. Text holding several
+// statements runs as isql runs a script (console::planRun), the last SELECT
+// filling the grid. "Plan" shows the server's plan of the statement at the
+// caret without running it. Every statement run is kept in the history
+// (StatementHistory): Ctrl+Up and Ctrl+Down bring it back, and so does
+// "History...". "Export CSV..." writes the grid's rows to a file in the
+// background; "Stop" stops that too.
 //
 // The statement runs in a thread of its own (StatementRun), so the window
 // keeps handling events however long the server works; "Stop" cancels it on
@@ -31,6 +40,9 @@ public:
 
     void CmdExecuteClick();
     void CmdStopClick();
+    void CmdPlanClick();
+    void CmdExportClick();
+    void CmdHistoryClick();
     void FillResultGrid(const QString &statement);
 
     // A statement runs or its rows load.
@@ -52,9 +64,17 @@ protected:
     // Closing waits for a running statement to stop, and asks what becomes
     // of an open transaction: commit, roll back, or stay open.
     void done(int result) override;
+    // Ctrl+Up and Ctrl+Down in the statement box walk the history.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void run(const QString &sql, StatementRun::Kind kind);
+    void started(StatementRun::Kind kind, bool script);
+    void scriptFinished(bool transactionLost);
+    void showPlan(const QString &plan);
+    void exportFinished();
+    bool hasResult() const;
+    void keepInHistory(const QString &text);
     void stopLoad();
     void columnsKnown();
     void rowsReady();
@@ -68,15 +88,24 @@ private:
 
     QPushButton *CmdExecute;
     QPushButton *CmdStop;
+    QPushButton *CmdPlan;
+    QPushButton *CmdExport;
+    QPushButton *CmdHistory;
     TMemo *MmoSQL;
     TResultGrid *JvDBGResults;
     QLabel *LblRows;
     QLabel *LblTransaction;
     TSQLDataSet SQLDS;
     TFrmCellValue *m_cellValue;
+    TFrmHistory *m_historyList;
+    StatementHistory m_history;
+    bool m_historyFailed = false; // said once
+    ResultExport m_export;
+    QString m_exportPath;
 
     StatementRun m_run;
     StatementRun::Kind m_kind = StatementRun::Kind::Query;
+    bool m_script = false;        // the run is a script's
     bool m_resultStarted = false; // the running query's header is in the grid
     std::unique_ptr<TTransaction> m_transaction; // opened by a typed SET TRANSACTION
     QTimer m_tick;                         // "Running... 12 s"

@@ -9,7 +9,7 @@
 #include "createdb/CreateDbStatements.h"
 #include "createdb/DatabaseProbe.h"
 #include "createdb/FirebirdTools.h"
-#include "createdb/PrivateFile.h"
+#include "session/PrivateFile.h"
 #include "createdb/ScratchDatabase.h"
 #include "createdb/ui/ToolRun.h"
 #include "createdb/ui/WaitBeside.h"

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <functional>
@@ -130,6 +131,9 @@ private slots:
         QTest::addColumn<QList<QStringList>>("rows"); // header first; empty when the grid keeps the last result
         QTest::newRow("three records give four rows")
             << "SELECT ID, NAME FROM T ORDER BY ID"
+            << QList<QStringList>{{"ID", "NAME"}, {"1", "one"}, {"2", " "}, {"3", " "}};
+        QTest::newRow("a terminator after the statement")
+            << "SELECT ID, NAME FROM T ORDER BY ID; -- done"
             << QList<QStringList>{{"ID", "NAME"}, {"1", "one"}, {"2", " "}, {"3", " "}};
         QTest::newRow("no records leave the header and one empty row")
             << "Select ID, NAME FROM T WHERE ID < 0" << QList<QStringList>{{"ID", "NAME"}, {"", ""}};
@@ -653,6 +657,209 @@ private slots:
         QTest::keyClick(console.grid, Qt::Key_Return);
         QCOMPARE(console.context.screens.shown.size(), size_t(2));
         QCOMPARE(ui::find<TMemo>(viewer, "MmoValue")->toPlainText(), QString("1"));
+    }
+
+    // Scripts run as isql runs them; the server is the judge of what stayed.
+    void scriptsRunStatementByStatement_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("kept");       // the NAMEs in T afterwards
+        QTest::addColumn<QString>("said");           // the strip's line, its start
+        QTest::addColumn<QStringList>("reported");   // lines of the error shown; none when it ran through
+        QTest::addColumn<QList<QStringList>>("grid"); // the grid afterwards, header first
+
+        const QString procedure =
+            "SET TERM ^ ;\n"
+            "CREATE PROCEDURE NAMES_OF RETURNS (N VARCHAR(20)) AS\n"
+            "BEGIN\n"
+            "  FOR SELECT NAME FROM T WHERE NAME > '' ORDER BY NAME INTO :N DO -- a ; in a comment\n"
+            "    SUSPEND;\n"
+            "END^\n"
+            "SET TERM ; ^\n"
+            "INSERT INTO T VALUES (4, 'a;b');\n"
+            "SELECT N FROM NAMES_OF;\n";
+        for (const QString where : {"embedded", "server"})
+            QTest::newRow(qPrintable("SET TERM and a procedure body, " + where))
+                << where << procedure << QStringList{"one", "", "", "a;b"} << "Done: 3 statements in "
+                << QStringList{} << QList<QStringList>{{"N"}, {"a;b"}, {"one"}};
+        QTest::newRow("comments and quoted semicolons")
+            << "embedded"
+            << "/* first; the insert */ INSERT INTO T VALUES (5, 'x;y'); -- and ; more\n"
+               "INSERT INTO T VALUES (6, q'{it's; fine}');\n"
+               "SELECT \"ID;\" FROM (SELECT ID AS \"ID;\" FROM T WHERE ID > 4) ORDER BY 1;"
+            << QStringList{"one", "", "", "x;y", "it's; fine"} << "Done: 3 statements in "
+            << QStringList{} << QList<QStringList>{{"ID;"}, {"5"}, {"6"}};
+        QTest::newRow("a failing statement in the middle")
+            << "embedded"
+            << "INSERT INTO T VALUES (10, 'committed');\n"
+               "COMMIT;\n"
+               "INSERT INTO T VALUES (11, 'rolled back');\n"
+               "CREATE TABLE U (A INTEGER);\n"
+               "-- the next one fails\n"
+               "INSERT INTO\n"
+               "  NOSUCH VALUES (1);\n"
+               "INSERT INTO T VALUES (12, 'not run');\n"
+               "SELECT * FROM T;"
+            << QStringList{"one", "", "", "committed"} << "Failed at statement 5 of 7 (line 6)"
+            << QStringList{"Statement 5 of 7 (line 6) failed:", "Table unknown", "Committed: statements 1\u20132, 4.",
+                           "Rolled back: statement 3.", "Not run: statements 6\u20137."}
+            << QList<QStringList>{{"NAME"}, {"before"}};
+        QTest::newRow("a failing commit of DDL at the end")
+            << "server"
+            << "SET AUTODDL OFF;\nINSERT INTO T VALUES (20, 'gone');\nALTER TABLE T ALTER NAME SET NOT NULL;"
+            << QStringList{"one", "", ""} << "The closing commit failed"
+            << QStringList{"Every statement ran, but committing their work at the end failed:", "NAME",
+                           "Rolled back: statements 1\u20132."}
+            << QList<QStringList>{{"NAME"}, {"before"}};
+    }
+    void scriptsRunStatementByStatement()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, script);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, said);
+        QFETCH(QStringList, reported);
+        QFETCH(QList<QStringList>, grid);
+        Console console;
+        if (!console.open(where, sampleTable))
+            QSKIP("no loopback test server is running");
+        console.execute("SELECT NAME AS \"NAME\", 'x' AS X FROM T WHERE ID = 1");
+        console.grid->results().showBlank(1, 2);
+        console.execute("SELECT 'before' AS NAME FROM RDB$DATABASE");
+        console.execute(script);
+        QVERIFY2(console.label().startsWith(said), qPrintable(console.label()));
+        if (reported.isEmpty()) {
+            QCOMPARE(console.context.sink.errors, QStringList());
+        } else {
+            QCOMPARE(console.context.sink.errors.size(), 1);
+            const QStringList lines = console.context.sink.errors.first().split("\r\n");
+            for (const QString &line : reported)
+                QVERIFY2(lines.filter(line).size() == 1, qPrintable(line + " not in:\n" + lines.join('\n')));
+        }
+        QCOMPARE(console.db->unpaddedColumn("SELECT COALESCE(NAME, '') FROM T ORDER BY ID"), kept);
+        QCOMPARE(console.grid->RowCount(), grid.size());
+        for (int r = 0; r < grid.size(); ++r)
+            QCOMPARE(console.row(r), grid[r]);
+        QVERIFY(!console.screen->transactionOpen());
+        QVERIFY(console.context.session.SessionConnection->activeTransaction() == nullptr);
+    }
+
+    // Stop between and inside statements: what was committed stays, the rest is undone or not run.
+    void scriptStoppedHalfWay_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("embedded") << "embedded";
+        QTest::newRow("server") << "server";
+    }
+    void scriptStoppedHalfWay()
+    {
+        QFETCH(QString, where);
+        Console console;
+        if (!console.open(where, sampleTable))
+            QSKIP("no loopback test server is running");
+        console.start("INSERT INTO T VALUES (30, 'committed');\nCOMMIT;\nINSERT INTO T VALUES (31, 'undone');\n"
+                      + endlessInserts + ";\nINSERT INTO T VALUES (32, 'not run');");
+        QVERIFY(!console.button("CmdExecute")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(console.label().startsWith(QString::fromUtf8("Running statement 4 of 5 (line 4)\u2026")),
+                                 10000);
+        ui::click(console.button("CmdStop"));
+        QTRY_VERIFY_WITH_TIMEOUT(!console.screen->loading(), 10000);
+        QCOMPARE(console.label(), QString("Stopped at statement 4 of 5 (line 4)"));
+        QCOMPARE(console.context.sink.errors, QStringList());
+        QCOMPARE(console.context.sink.messages.size(), 1);
+        const QString report = console.context.sink.messages.first();
+        QVERIFY2(report.contains("Committed: statements 1\u20132.\r\nRolled back: statement 3.\r\nNot run: statement 5."),
+                 qPrintable(report));
+        QCOMPARE(console.db->unpaddedColumn("SELECT NAME FROM T WHERE ID >= 30 OR ID = 100"), QStringList{"committed"});
+        QVERIFY(!console.screen->transactionOpen());
+    }
+
+    // A script typed into an open transaction leaves its work there for the user to end.
+    void scriptInAnOpenTransactionLeavesItOpen()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.execute("SET TRANSACTION");
+        console.execute("INSERT INTO T VALUES (40, 'a');\nINSERT INTO T VALUES (41, 'b');");
+        QVERIFY2(console.label().startsWith("Done: 2 statements"), qPrintable(console.label()));
+        QVERIFY(console.screen->transactionOpen());
+        QCOMPARE(console.count(), QStringList{"3"});
+        console.execute("DELETE FROM T WHERE ID = 1;\nSET TRANSACTION;\nDELETE FROM T;");
+        QCOMPARE(console.context.sink.errors.size(), 1);
+        const QString report = console.context.sink.errors.first();
+        QVERIFY2(report.contains("Statement 2 of 3 (line 2) failed:\r\nA transaction is already open"), qPrintable(report));
+        QVERIFY2(report.contains("In the open transaction, to COMMIT or ROLLBACK: statement 1.\r\nNot run: statement 3."),
+                 qPrintable(report));
+        QVERIFY(console.screen->transactionOpen());
+        console.execute("COMMIT");
+        QCOMPARE(console.count(), QStringList{"4"});
+    }
+
+    // Refused with a reason before anything runs.
+    void refusedStatementsRunNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a parameter") << "DELETE FROM T WHERE ID = ?" << "The statement has a parameter (?)";
+        QTest::newRow("a parameter in a script") << "DELETE FROM T;\nDELETE FROM T WHERE ID = ?;"
+                                                 << "Line 2: The statement has a parameter (?)";
+        QTest::newRow("create database") << "CREATE DATABASE 'localhost:/tmp/x.fdb' USER 'SYSDBA' PASSWORD 'x'"
+                                         << "CREATE DATABASE does not run on an open connection";
+        QTest::newRow("script without its last terminator") << "DELETE FROM T;\nDELETE FROM T WHERE ID = 1"
+                                                            << "Line 2: the statement has no terminator (;)";
+    }
+    void refusedStatementsRunNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.execute(typed);
+        QCOMPARE(console.context.sink.errors.size(), 1);
+        QVERIFY2(console.context.sink.errors.first().startsWith(reason), qPrintable(console.context.sink.errors.first()));
+        QCOMPARE(console.count(), QStringList{"3"});
+        QVERIFY(!console.screen->loading());
+    }
+
+    // The plan as isql's SET PLANONLY prints it, and the statement is not run.
+    void planIsTheServersWithoutRunning()
+    {
+        Console console;
+        if (!console.open("server", sampleTable + QStringList{"CREATE INDEX T_NAME ON T (NAME)"}))
+            QSKIP("no loopback test server is running");
+        const QStringList queries{"SELECT * FROM T WHERE NAME = 'one'", "SELECT * FROM T WHERE ID = 1",
+                                  "DELETE FROM T WHERE NAME = 'one'"};
+        QProcess isql;
+        isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", console.db->password(),
+                               console.db->host() + "/" + console.db->port() + ":" + console.db->path()});
+        QVERIFY(isql.waitForStarted());
+        isql.write(("SET PLANONLY ON;\n" + queries.join(";\n") + ";\n").toUtf8());
+        isql.closeWriteChannel();
+        QVERIFY(isql.waitForFinished(30000));
+        const QStringList printed = QString::fromUtf8(isql.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(printed, QStringList({"PLAN (T INDEX (T_NAME))", "PLAN (T NATURAL)", "PLAN (T INDEX (T_NAME))"}));
+
+        auto *viewer = console.screen->findChild<Screen *>("TFrmCellValue");
+        for (int i = 0; i < queries.size(); ++i) {
+            // The caret in the statement to plan, in a script of all three.
+            console.memo->setPlainText(queries.join(";\n") + ";");
+            QTextCursor caret = console.memo->textCursor();
+            caret.setPosition(int(console.memo->toPlainText().indexOf(queries[i]) + 3));
+            console.memo->setTextCursor(caret);
+            ui::click(console.button("CmdPlan"));
+            console.screen->finishLoad();
+            QCOMPARE(console.context.sink.errors, QStringList());
+            QCOMPARE(console.context.screens.shown.back().name, QString("TFrmCellValue"));
+            QCOMPARE(ui::find<TMemo>(viewer, "MmoValue")->toPlainText(), printed[i]);
+            QCOMPARE(viewer->windowTitle(), QString("Plan"));
+        }
+        QCOMPARE(console.count(), QStringList{"3"});
+        console.memo->setPlainText("CREATE TABLE V (A INTEGER)");
+        ui::click(console.button("CmdPlan"));
+        console.screen->finishLoad();
+        QCOMPARE(console.label(), QString("The server has no plan for this statement"));
+        QVERIFY(console.db->column("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V'").isEmpty());
     }
 
     void layoutPutsTheGridInTheLowerFortyPercent()

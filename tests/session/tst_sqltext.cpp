@@ -108,6 +108,34 @@ private slots:
         QFETCH(QString, address);
         QCOMPARE(serverAddress(host, port, "/db/x.fdb"), address);
     }
+
+    void passwordsMasked_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("create user") << "CREATE USER U PASSWORD 'Secret1' FIRSTNAME 'Ann'"
+                                     << "CREATE USER U PASSWORD '*******' FIRSTNAME '***'";
+        QTest::newRow("doubled quote inside") << "alter user u password 'it''s'" << "alter user u password '*****'";
+        QTest::newRow("written without quotes") << "ALTER USER U PASSWORD hunter2!;" << "ALTER USER U PASSWORD ********;";
+        QTest::newRow("q-string") << "ALTER USER U PASSWORD q'{a'b}'" << "ALTER USER U PASSWORD q'{***}'";
+        QTest::newRow("pieces joined") << "ALTER USER U PASSWORD 'ab' || 'cd'" << "ALTER USER U PASSWORD '**' || '**'";
+        QTest::newRow("inside a string run by the statement")
+            << "EXECUTE STATEMENT 'ALTER USER U PASSWORD ''x'''" << "EXECUTE STATEMENT '***************************'";
+        QTest::newRow("a comment naming it") << "SELECT 1 FROM T -- password: abc\nWHERE A = 'b'"
+                                             << "SELECT 1 FROM T --**************\nWHERE A = 'b'";
+        QTest::newRow("only up to the end of its statement")
+            << "ALTER USER U PASSWORD 'p';\nUPDATE T SET A = 'kept'" << "ALTER USER U PASSWORD '*';\nUPDATE T SET A = 'kept'";
+        QTest::newRow("a string cut short at the end") << "CREATE USER U PASSWORD 'abc" << "CREATE USER U PASSWORD '***";
+        QTest::newRow("a longer word is not the keyword") << "UPDATE T SET PASSWORD_HINT = 'kept'"
+                                                         << "UPDATE T SET PASSWORD_HINT = 'kept'";
+        QTest::newRow("no password") << "SELECT 'x' FROM T /* c */" << "SELECT 'x' FROM T /* c */";
+    }
+    void passwordsMasked()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, kept);
+        QCOMPARE(maskPasswords(sql), kept);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSqlText)

@@ -11,4 +11,10 @@ namespace PrivateFile {
 // std::runtime_error naming the file when it cannot be written.
 void write(const QString &path, const QByteArray &bytes);
 
+// Adds the bytes at the end of the file in one write, so two programs
+// appending at once do not mix their lines; the file is made owner-only if
+// it is new, and becomes owner-only if it was not. Throws std::runtime_error
+// naming the file when it cannot be written.
+void append(const QString &path, const QByteArray &bytes);
+
 }
