@@ -15,7 +15,11 @@
 // Then it runs a query whose server-side sort keeps the server busy for some
 // seconds before its first row (KELVANE_BENCH_SORT_COPIES copies of the table
 // sorted, default 6) and prints how long the window went without its events.
+// Embedded only, it exports the loaded grid with "Export CSV..." (time, file
+// size, longest stall) and types into a 10,000-line script in the statement
+// box (time per keystroke, with the highlighter at work).
 #include "app/ui/MessageSink.h"
+#include "app/ui/Seams.h"
 #include "app/ui/TMemo.h"
 #include "browse/ResultStore.h"
 #include "browse/ui/ResultModel.h"
@@ -26,10 +30,14 @@
 #include "session/TSQLQuery.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTextBlock>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSyntaxHighlighter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -160,6 +168,36 @@ double runFetch(const Place &place)
     return seconds;
 }
 
+// "Export CSV..." answered with a file of the benchmark's own.
+class FixedSaveFile : public QtFileDialogs {
+public:
+    explicit FixedSaveFile(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(QWidget *, const QString &, const QString &) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Measures the longest time the window goes without handling its events.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_ticker.setInterval(2);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            longestMs = std::max(longestMs, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+        m_sinceTick.start();
+        m_ticker.start();
+    }
+    double longestMs = 0;
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+};
+
 struct GridRun {
     double seconds = 0;
     double firstRowsMs = -1;
@@ -168,13 +206,41 @@ struct GridRun {
     double textMb = 0;
     double heldMb = 0;
     qint64 rows = 0;
+    // With an export after the load:
+    double exportSeconds = 0;
+    double exportStallMs = 0;
+    double exportMb = 0;
+    qint64 exportLines = 0;
 };
 
-GridRun runGrid(const Place &place, const QString &statement)
+// CSV records in the file: its CR LF line ends outside quotes.
+qint64 csvRecords(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 records = 0;
+    bool quoted = false;
+    char previous = 0;
+    while (!file.atEnd()) {
+        for (const char c : file.read(1 << 20)) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == '\n' && previous == '\r' && !quoted)
+                ++records;
+            previous = c;
+        }
+    }
+    return records;
+}
+
+GridRun runGrid(const Place &place, const QString &statement, const QString &exportPath = {})
 {
     PrintingSink sink;
+    FixedSaveFile saveFile(exportPath);
     AppContext context;
     context.messages = &sink;
+    context.files = &saveFile;
     context.session.SessionConnection = std::make_unique<TSQLConnection>();
     configure(*context.session.SessionConnection, place);
     context.session.SessionConnection->Open();
@@ -222,6 +288,20 @@ GridRun runGrid(const Place &place, const QString &statement)
         run.rows = grid->RowCount() - 1;
         run.textMb = double(grid->results().store().textBytes()) / (1024.0 * 1024.0);
         run.heldMb = double(grid->results().store().heldBytes()) / (1024.0 * 1024.0);
+        if (!exportPath.isEmpty()) {
+            auto *execute = console.findChild<QPushButton *>(QStringLiteral("CmdExecute"));
+            QElapsedTimer exportClock;
+            StallWatch watch;
+            exportClock.start();
+            console.findChild<QPushButton *>(QStringLiteral("CmdExport"))->click();
+            while (!execute->isEnabled())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            run.exportSeconds = exportClock.nsecsElapsed() / 1e9;
+            run.exportStallMs = watch.longestMs;
+            run.exportMb = QFileInfo(exportPath).size() / (1024.0 * 1024.0);
+            run.exportLines = csvRecords(exportPath);
+            QFile::remove(exportPath);
+        }
         console.close();
     }
     if (sink.failed)
@@ -266,6 +346,27 @@ void benchPlace(const Place &place, long rows, int runs, const QString &scriptPa
                 qPrintable(place.name), last.textMb, last.heldMb, median(growth), median(growth) / last.textMb);
     std::fflush(stdout);
 
+    if (place.host == QLatin1String("embedded")) {
+        const QString exportPath = QFileInfo(place.path).dir().filePath(QStringLiteral("export.csv"));
+        std::vector<double> exportTimes, exportStalls;
+        for (int i = 0; i < runs; ++i) {
+            const GridRun exported = runGrid(place, QString::fromLatin1(query), exportPath);
+            if (exported.exportLines != rows + 1) {
+                std::fprintf(stderr, "the export holds %lld records, not %ld\n", exported.exportLines, rows + 1);
+                std::exit(1);
+            }
+            std::printf("export run %d: %.2f s for %.0f MB, longest stall %.1f ms\n", i + 1, exported.exportSeconds,
+                        exported.exportMb, exported.exportStallMs);
+            std::fflush(stdout);
+            exportTimes.push_back(exported.exportSeconds);
+            exportStalls.push_back(exported.exportStallMs);
+        }
+        std::printf("%s: CSV export of %ld rows: %.2f s, longest stall %.1f ms (median; worst %.1f; goal <= 50)\n",
+                    qPrintable(place.name), rows, median(exportTimes), median(exportStalls),
+                    *std::max_element(exportStalls.begin(), exportStalls.end()));
+        std::fflush(stdout);
+    }
+
     // The server sorts the copies before it can send the first of 10 rows.
     const int copies = qEnvironmentVariableIsSet("KELVANE_BENCH_SORT_COPIES")
                            ? qEnvironmentVariableIntValue("KELVANE_BENCH_SORT_COPIES") : 6;
@@ -284,6 +385,58 @@ void benchPlace(const Place &place, long rows, int runs, const QString &scriptPa
     std::printf("%s: server-side sort of %ld rows: %.2f s, longest stall %.1f ms (median; worst %.1f; goal <= 50)\n",
                 qPrintable(place.name), rows * copies, median(sortTimes), median(sortStalls),
                 *std::max_element(sortStalls.begin(), sortStalls.end()));
+    std::fflush(stdout);
+}
+
+// Typing into a long script: each key goes through the statement box as a
+// key press, the highlighter and the layout included.
+void benchTyping(int lines)
+{
+    PrintingSink sink;
+    AppContext context;
+    context.messages = &sink;
+    TFrmSQL console(context);
+    console.show();
+    auto *memo = console.findChild<TMemo *>(QStringLiteral("MmoSQL"));
+    QString script;
+    for (int i = 0; i < lines; ++i)
+        script += QStringLiteral("INSERT INTO T (ID, NAME) VALUES (%1, 'name %1'); -- row %1\n").arg(i);
+    QElapsedTimer clock;
+    clock.start();
+    memo->setPlainText(script);
+    QApplication::processEvents();
+    const double loadMs = clock.nsecsElapsed() / 1e6;
+
+    auto type = [&](const QString &text) {
+        std::vector<double> times;
+        for (const QChar c : text) {
+            clock.restart();
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(memo, &press);
+            memo->viewport()->repaint();
+            QApplication::processEvents();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        return times;
+    };
+    QTextCursor middle(memo->document()->findBlockByNumber(lines / 2));
+    middle.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(middle);
+    const std::vector<double> keys = type(QStringLiteral(" AND SELECT 'text' FROM T WHERE X = 1 /* note */"));
+    // The worst case: a comment opened at the top turns every later line into comment.
+    memo->moveCursor(QTextCursor::Start);
+    const std::vector<double> opening = type(QStringLiteral("/*"));
+    // The same keys without the highlighter, for comparison.
+    delete memo->document()->findChild<QSyntaxHighlighter *>();
+    memo->setTextCursor(middle);
+    const std::vector<double> plain = type(QStringLiteral(" AND SELECT 'text' FROM T WHERE X = 1 /* note */"));
+    std::printf("\n== typing in a %d-line script ==\n", lines);
+    std::printf("script set in %.0f ms; a key press in its middle: %.2f ms (median), %.2f ms (worst) of %zu (goal <= 16); "
+                "without highlighting %.2f ms (median), %.2f ms (worst)\n",
+                loadMs, median(keys), *std::max_element(keys.begin(), keys.end()), keys.size(), median(plain),
+                *std::max_element(plain.begin(), plain.end()));
+    std::printf("\"/*\" typed at the top, every later line becoming comment: %.0f ms\n",
+                *std::max_element(opening.begin(), opening.end()));
     std::fflush(stdout);
 }
 
@@ -306,13 +459,16 @@ int main(int argc, char **argv)
     }
     Place embedded{QStringLiteral("embedded"), QStringLiteral("embedded"), {}, QStringLiteral("x"),
                    dir.filePath(QStringLiteral("bench.fdb"))};
+    // KELVANE_BENCH_ONLY=tcp or =embedded runs one side only, =typing the typing alone.
+    const QString only = qEnvironmentVariable("KELVANE_BENCH_ONLY");
+    benchTyping(10000);
+    if (only == QLatin1String("typing"))
+        return 0;
     try {
         QElapsedTimer clock;
         clock.start();
         makeTable(embedded, rows);
         std::printf("made %ld rows in %.1f s\n", rows, clock.nsecsElapsed() / 1e9);
-        // KELVANE_BENCH_ONLY=tcp or =embedded runs one side only.
-        const QString only = qEnvironmentVariable("KELVANE_BENCH_ONLY");
         if (only != QLatin1String("tcp"))
             benchPlace(embedded, rows, runs, scriptPath);
 

@@ -20,11 +20,6 @@ QString newTerminator(const QString &statement, bool *isSetTerm)
     return match.captured(1);
 }
 
-bool wordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
 // A statement with a PSQL body (a procedure, trigger, function, package or
 // EXECUTE BLOCK) typed without SET TERM: its ";" inside the body end no
 // statement. It is told by its first words; its body starts at AS (outside
@@ -145,9 +140,9 @@ Script readScript(const QString &text)
                     ++parens;
                 } else if (c == u')') {
                     parens = qMax(0, parens - 1);
-                } else if (wordCharacter(c)) {
+                } else if (SqlLexer::wordCharacter(c)) {
                     qsizetype end = i + 1;
-                    while (end < piece.end && wordCharacter(text.at(end)))
+                    while (end < piece.end && SqlLexer::wordCharacter(text.at(end)))
                         ++end;
                     body.word(QStringView(text).mid(i, end - i), parens);
                     i = end - 1;

@@ -2,11 +2,6 @@
 
 namespace {
 
-bool wordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
 char16_t closingOf(char16_t open)
 {
     switch (open) {
@@ -80,7 +75,7 @@ bool SqlLexer::next(Piece &piece)
                 opens.region = Region::BlockComment;
                 opener = 2;
             } else if ((c == u'q' || c == u'Q') && after == u'\'' && i + 2 < size
-                       && (i == 0 || !wordCharacter(m_text.at(i - 1)))) {
+                       && (i == 0 || !SqlLexer::wordCharacter(m_text.at(i - 1)))) {
                 opens.region = Region::QString;
                 opens.close = closingOf(m_text.at(i + 2).unicode());
                 opener = 3;

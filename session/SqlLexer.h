@@ -31,6 +31,9 @@ public:
         bool closed = true;   // false: the text ended inside it
     };
 
+    // A letter, digit, "_" or "$": what names and keywords are made of.
+    static bool wordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
     explicit SqlLexer(QStringView text);
     SqlLexer(QStringView text, State start);
 

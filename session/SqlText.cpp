@@ -109,15 +109,6 @@ QString unpaddedName(const QString &stored)
     return stored.left(end);
 }
 
-namespace {
-
-bool wordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
-}
-
 bool sqlKeyword(QStringView word)
 {
     static const QSet<QString> others = [] {
@@ -174,7 +165,7 @@ QString maskPasswords(const QString &sql)
                     i = stop;
                 } else {
                     qsizetype stop = i + 1;
-                    while (stop < text.size() && wordCharacter(text.at(stop - 1)) && wordCharacter(text.at(stop)))
+                    while (stop < text.size() && SqlLexer::wordCharacter(text.at(stop - 1)) && SqlLexer::wordCharacter(text.at(stop)))
                         ++stop;
                     if (text.mid(i, stop - i).compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0)
                         afterPassword = bareNext = true;

@@ -3,15 +3,6 @@
 #include "session/SqlLexer.h"
 #include "session/SqlText.h"
 
-namespace {
-
-bool wordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
-}
-
 SqlHighlighter::SqlHighlighter(QTextDocument *document) : QSyntaxHighlighter(document)
 {
     m_keyword.setForeground(QColor(0x00, 0x33, 0x99));
@@ -41,12 +32,12 @@ void SqlHighlighter::highlightBlock(const QString &text)
             break;
         case SqlLexer::Region::Code:
             for (qsizetype i = piece.begin; i < piece.end;) {
-                if (!wordCharacter(text.at(i))) {
+                if (!SqlLexer::wordCharacter(text.at(i))) {
                     ++i;
                     continue;
                 }
                 qsizetype end = i + 1;
-                while (end < piece.end && wordCharacter(text.at(end)))
+                while (end < piece.end && SqlLexer::wordCharacter(text.at(end)))
                     ++end;
                 if (sqlKeyword(QStringView(text).mid(i, end - i)))
                     setFormat(int(i), int(end - i), m_keyword);

@@ -1,6 +1,8 @@
 // The browser's and the console's pure logic: statement reading, the
-// statements handed over, and the columnar store of results.
+// statements handed over, the columnar store of results and its CSV text.
 #include "browse/ConsoleStatement.h"
+#include "browse/CsvText.h"
+#include "browse/ResultExport.h"
 #include "browse/ObjectStatements.h"
 #include "browse/ResultStore.h"
 
@@ -113,6 +115,83 @@ private slots:
         }
         QVERIFY(store.value(0, rows).empty());
         QVERIFY(store.value(2, 0).empty());
+    }
+
+    // NULL, empty and a value of one blank all show as one blank; the store
+    // tells them apart, across blocks and through batches handed over.
+    void storeTellsNullAndEmptyFromABlank()
+    {
+        ResultStore reader;
+        reader.reset({"V"});
+        ResultStore shown;
+        shown.reset({"V"});
+        const int rows = 9000; // past two blocks, handed over in three batches
+        for (int r = 0; r < rows; ++r) {
+            if (r % 3 == 0)
+                reader.setNull(0);
+            else if (r % 3 == 2)
+                reader.valueBuffer(0).append(r % 2 ? " " : "text");
+            reader.endRow();
+            if (r == 100 || r == 5000)
+                shown.append(reader.takeRows());
+        }
+        shown.append(reader.takeRows());
+        QCOMPARE(shown.rowCount(), int64_t(rows));
+        using Mark = ResultStore::Mark;
+        for (int r : {0, 1, 2, 5, 100, 101, 4095, 4096, 5000, 5001, 8999}) {
+            const Mark expected = r % 3 == 0 ? Mark::Null : r % 3 == 1 ? Mark::Empty : Mark::Text;
+            QCOMPARE(shown.mark(0, r), expected);
+            QCOMPARE(std::string(shown.value(0, r)), r % 3 != 2 || r % 2 ? std::string(" ") : std::string("text"));
+        }
+    }
+
+    void csvFields_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("plain") << QByteArray("abc") << 0 << QByteArray("abc");
+        QTest::newRow("NULL is empty") << QByteArray(" ") << int(ResultStore::Mark::Null) << QByteArray("");
+        QTest::newRow("empty text is quoted empty") << QByteArray(" ") << int(ResultStore::Mark::Empty) << QByteArray("\"\"");
+        QTest::newRow("one blank stays") << QByteArray(" ") << 0 << QByteArray(" ");
+        QTest::newRow("comma") << QByteArray("a,b") << 0 << QByteArray("\"a,b\"");
+        QTest::newRow("quotes doubled") << QByteArray("say \"hi\"") << 0 << QByteArray("\"say \"\"hi\"\"\"");
+        QTest::newRow("line breaks kept inside quotes") << QByteArray("a\r\nb\nc") << 0 << QByteArray("\"a\r\nb\nc\"");
+        QTest::newRow("UTF-8 as it is") << QByteArray("gr\xc3\xb6\xc3\x9f" "e") << 0 << QByteArray("gr\xc3\xb6\xc3\x9f" "e");
+        QTest::newRow("bytes that are no UTF-8") << QByteArray("A\xff" "B") << 0 << QByteArray("A\xef\xbf\xbd" "B");
+    }
+    void csvFields()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, mark);
+        QFETCH(QByteArray, field);
+        std::string out;
+        csv::appendField(out, std::string_view(value.constData(), size_t(value.size())), ResultStore::Mark(mark));
+        QCOMPARE(QByteArray::fromStdString(out), field);
+    }
+
+    // Stopped while it writes, the export leaves no file behind.
+    void exportCancelledLeavesNoFile()
+    {
+        ResultStore store;
+        store.reset({"A", "B"});
+        for (int r = 0; r < 2000000; ++r) {
+            store.valueBuffer(0).append(std::to_string(r));
+            store.valueBuffer(1).append("some text, quoted");
+            store.endRow();
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rows.csv");
+        ResultExport exporter;
+        QSignalSpy finished(&exporter, &ResultExport::finished);
+        exporter.start(store, path);
+        exporter.cancel();
+        QCOMPARE(finished.size(), 1);
+        if (exporter.outcome().ok)
+            QSKIP("the export ended before it could be stopped");
+        QVERIFY(exporter.outcome().cancelled);
+        QVERIFY(exporter.rowsWritten() < store.rowCount());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void storeDropsAHalfAppendedRow()

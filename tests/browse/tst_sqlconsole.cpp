@@ -6,10 +6,14 @@
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
 #include "session/DbError.h"
+#include "app/ui/TListBox.h"
+#include "browse/StatementHistory.h"
 #include "session/TTransaction.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/WorkingFolder.h"
 
 #include <QLabel>
 #include <QAbstractItemModelTester>
@@ -17,6 +21,8 @@
 #include <QtTest>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QRegularExpression>
 #include <QTimer>
 #include <functional>
@@ -43,6 +49,66 @@ const QString endlessCount =
 const QString endlessInserts =
     "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000000000) DO BEGIN "
     "INSERT INTO T VALUES (100, 'many'); I = I + 1; END END";
+
+struct CsvField {
+    QString text;
+    bool quoted = false;
+};
+
+// RFC 4180 read back: records of fields, each with whether it was quoted.
+QList<QList<CsvField>> readCsv(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QList<QList<CsvField>> records;
+    QList<CsvField> record;
+    CsvField field;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == '"' && field.text.isEmpty() && !field.quoted) {
+            field.quoted = true;
+            for (++i; i < text.size(); ++i) {
+                if (text.at(i) == '"' && i + 1 < text.size() && text.at(i + 1) == '"') {
+                    field.text += '"';
+                    ++i;
+                } else if (text.at(i) == '"') {
+                    ++i;
+                    break;
+                } else {
+                    field.text += text.at(i);
+                }
+            }
+        } else if (text.at(i) == ',') {
+            record << field;
+            field = {};
+            ++i;
+        } else if (text.mid(i, 2) == "\r\n") {
+            record << field;
+            records << record;
+            record.clear();
+            field = {};
+            i += 2;
+        } else {
+            field.text += text.at(i++);
+        }
+    }
+    return records;
+}
+
+// What the statement box shows a character as.
+QString formatAt(QPlainTextEdit *memo, int line, int column)
+{
+    const QTextBlock block = memo->document()->findBlockByNumber(line);
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (column < range.start || column >= range.start + range.length)
+            continue;
+        if (range.format.fontItalic())
+            return "comment";
+        if (range.format.fontWeight() == QFont::Bold)
+            return "keyword";
+        return "string";
+    }
+    return "plain";
+}
 
 // A console on its own database, shown as the program shows it.
 struct Console {
@@ -860,6 +926,130 @@ private slots:
         console.screen->finishLoad();
         QCOMPARE(console.label(), QString("The server has no plan for this statement"));
         QVERIFY(console.db->column("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V'").isEmpty());
+    }
+
+    // Every statement run is kept, recalled with Ctrl+Up and Ctrl+Down and
+    // from the list after a restart; a password never reaches the file.
+    void historySurvivesARestartWithoutPasswords()
+    {
+        WorkingFolder folder;
+        QVERIFY(QDir().mkpath("Settings"));
+        Console console;
+        if (!console.open("server", sampleTable))
+            QSKIP("no loopback test server is running");
+        console.execute("SELECT ID FROM T WHERE ID = 1");
+        console.execute("CREATE USER HISTORY_USER PASSWORD 'Secret1'");
+        console.db->exec({"DROP USER HISTORY_USER"});
+        console.execute("SELECT NAME\nFROM T WHERE ID = 1");
+        QCOMPARE(console.context.sink.errors, QStringList());
+
+        console.memo->setPlainText("draft");
+        console.memo->setFocus();
+        const QStringList walk{"SELECT NAME\nFROM T WHERE ID = 1", "CREATE USER HISTORY_USER PASSWORD '*******'",
+                               "SELECT ID FROM T WHERE ID = 1", "SELECT ID FROM T WHERE ID = 1"};
+        for (const QString &expected : walk) {
+            QTest::keyClick(console.memo, Qt::Key_Up, Qt::ControlModifier);
+            QCOMPARE(console.memo->toPlainText(), expected);
+        }
+        for (const QString &expected : {walk[1], walk[0], QString("draft")}) {
+            QTest::keyClick(console.memo, Qt::Key_Down, Qt::ControlModifier);
+            QCOMPARE(console.memo->toPlainText(), expected);
+        }
+        const QString file = "Settings/" + QFileInfo(StatementHistory::FileName).fileName();
+        QCOMPARE(testfiles::modeOf(file), 0600);
+        QVERIFY(!testfiles::readAll(file).contains("Secret1"));
+
+        // The program starts again: the list holds the three, newest first.
+        console.screen.reset();
+        console.screen = std::make_unique<TFrmSQL>(console.context);
+        console.memo = ui::find<TMemo>(console.screen.get(), "MmoSQL");
+        console.screen->show();
+        QStringList listed;
+        console.context.screens.onModal = [&](Screen &list) {
+            auto *items = ui::find<TListBox>(&list, "LstHistory");
+            listed = items->Items();
+            items->setItemIndex(2);
+            ui::click(ui::find<QPushButton>(&list, "CmdUse"));
+        };
+        ui::click(console.button("CmdHistory"));
+        QCOMPARE(listed.size(), 3);
+        QVERIFY2(listed[0].endsWith(QString::fromUtf8("SELECT NAME \u23ce FROM T WHERE ID = 1")), qPrintable(listed[0]));
+        QVERIFY2(listed[1].endsWith("PASSWORD '*******'"), qPrintable(listed[1]));
+        QCOMPARE(console.memo->toPlainText(), QString("SELECT ID FROM T WHERE ID = 1"));
+    }
+
+    // The grid's rows as CSV, read back: equal to the grid, NULL and empty told apart.
+    void exportedRowsReadBackEqualToTheGrid()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", {"CREATE TABLE E (ID INTEGER, S VARCHAR(40), C CHAR(1))",
+                                          "INSERT INTO E VALUES (1, NULL, NULL)", "INSERT INTO E VALUES (2, '', ' ')",
+                                          "INSERT INTO E VALUES (3, 'a,b \"q\"', 'x')",
+                                          "INSERT INTO E VALUES (4, 'one' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'two', 'y')",
+                                          QString::fromUtf8("INSERT INTO E VALUES (5, 'grüße', 'z')"),
+                                          "EXECUTE BLOCK AS DECLARE I INTEGER = 6; BEGIN WHILE (I <= 20000) DO BEGIN "
+                                          "INSERT INTO E VALUES (:I, 'row ' || :I, 'r'); I = I + 1; END END"}));
+        QVERIFY(!console.button("CmdExport")->isEnabled()); // nothing to export yet
+        console.execute("SELECT ID, S AS \"S,1\", C FROM E ORDER BY ID");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rows.csv");
+        console.context.dialogs.nextSaveFile = path;
+        ui::click(console.button("CmdExport"));
+        QTRY_VERIFY_WITH_TIMEOUT(console.button("CmdExecute")->isEnabled(), 30000);
+        QCOMPARE(console.context.sink.errors, QStringList());
+        QCOMPARE(console.label(), QLocale().toString(20000) + " rows exported to rows.csv");
+
+        const QList<QList<CsvField>> records = readCsv(testfiles::readAll(path));
+        QCOMPARE(records.size(), 20001);
+        for (int r = 0; r < records.size(); ++r) {
+            QCOMPARE(records[r].size(), 3);
+            for (int c = 0; c < 3; ++c) {
+                const CsvField &field = records[r][c];
+                // The grid shows one blank for NULL (an empty field) and empty text ("").
+                QCOMPARE(field.text.isEmpty() ? QString(" ") : field.text, console.grid->Cells(c, r));
+            }
+        }
+        QCOMPARE(records[0][1].text, QString("S,1"));
+        QVERIFY(!records[1][1].quoted);                                          // NULL
+        QVERIFY(records[2][1].quoted && records[2][1].text.isEmpty());           // ''
+        QCOMPARE(records[2][2].text, QString(" "));                             // a blank
+        QCOMPARE(records[4][1].text, QString("one\r\ntwo"));
+
+        // A file that cannot be written is said, and nothing is left.
+        console.context.dialogs.nextSaveFile = dir.filePath("no such folder/rows.csv");
+        ui::click(console.button("CmdExport"));
+        QTRY_VERIFY_WITH_TIMEOUT(console.button("CmdExecute")->isEnabled(), 30000);
+        QCOMPARE(console.context.sink.errors.size(), 1);
+        QVERIFY2(console.context.sink.errors.first().startsWith("Cannot write"), qPrintable(console.context.sink.errors.first()));
+        QVERIFY(console.button("CmdExport")->isEnabled());
+    }
+
+    // Keywords, strings and comments, a multi-line comment carried from line
+    // to line and taken back when an edit closes it off.
+    void statementBoxHighlightsKeywordsStringsAndComments()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", {}));
+        console.memo->setPlainText("SELECT 'it''s -- no comment' AS s -- a comment\n"
+                                   "FROM T /* opens\n"
+                                   "still comment; SELECT\n"
+                                   "closes */ WHERE x = q'{a\n"
+                                   "b}' AND \"select\" = 1");
+        const QList<std::tuple<int, int, QString>> expected{
+            {0, 0, "keyword"}, {0, 8, "string"}, {0, 30, "keyword"}, {0, 38, "comment"}, {1, 0, "keyword"},
+            {1, 5, "plain"},   {2, 0, "comment"}, {2, 16, "comment"}, {3, 2, "comment"}, {3, 10, "keyword"},
+            {3, 22, "string"}, {4, 0, "string"},  {4, 4, "keyword"},  {4, 10, "plain"}};
+        for (const auto &[line, column, kind] : expected)
+            QVERIFY2(formatAt(console.memo, line, column) == kind,
+                     qPrintable(QString("%1:%2 is %3").arg(line).arg(column).arg(formatAt(console.memo, line, column))));
+        // "--" before "/*" ends the comment: the lines after it are code again.
+        QTextCursor cursor(console.memo->document()->findBlockByNumber(1));
+        cursor.insertText("--");
+        QCOMPARE(formatAt(console.memo, 2, 16), QString("keyword"));
+        QCOMPARE(formatAt(console.memo, 3, 0), QString("plain"));
+        cursor.deleteChar();
+        cursor.deletePreviousChar();
+        QCOMPARE(formatAt(console.memo, 2, 16), QString("comment"));
     }
 
     void layoutPutsTheGridInTheLowerFortyPercent()
