@@ -217,6 +217,10 @@ void TFrmSQL::CmdExportClick()
                                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty())
         return;
+    if (QFileInfo::exists(path)
+        && !context().okCancel->askOkCancel(QStringLiteral("%1 exists already.").arg(path) + LineBreak
+                                            + QStringLiteral("Replace it with the rows?")))
+        return;
     m_exportPath = path;
     m_export.start(JvDBGResults->results().store(), path);
     CmdStop->setEnabled(true);

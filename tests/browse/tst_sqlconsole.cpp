@@ -993,7 +993,7 @@ private slots:
         console.execute("SELECT ID, S AS \"S,1\", C FROM E ORDER BY ID");
         QTemporaryDir dir;
         const QString path = dir.filePath("rows.csv");
-        console.context.dialogs.nextSaveFile = path;
+        console.context.dialogs.nextFile = path;
         ui::click(console.button("CmdExport"));
         QTRY_VERIFY_WITH_TIMEOUT(console.button("CmdExecute")->isEnabled(), 30000);
         QCOMPARE(console.context.sink.errors, QStringList());
@@ -1015,8 +1015,18 @@ private slots:
         QCOMPARE(records[2][2].text, QString(" "));                             // a blank
         QCOMPARE(records[4][1].text, QString("one\r\ntwo"));
 
+        // Over a file that is there: asked first, and left alone unless told.
+        console.context.questions.answer = false;
+        ui::click(console.button("CmdExport"));
+        QCOMPARE(console.context.questions.asked.size(), 1);
+        QVERIFY(console.context.questions.asked.first().startsWith(path + " exists already."));
+        QVERIFY(console.button("CmdExecute")->isEnabled());
+        testfiles::writeAll(path, "kept");
+        ui::click(console.button("CmdExport"));
+        QCOMPARE(testfiles::readAll(path), QByteArray("kept"));
+
         // A file that cannot be written is said, and nothing is left.
-        console.context.dialogs.nextSaveFile = dir.filePath("no such folder/rows.csv");
+        console.context.dialogs.nextFile = dir.filePath("no such folder/rows.csv");
         ui::click(console.button("CmdExport"));
         QTRY_VERIFY_WITH_TIMEOUT(console.button("CmdExecute")->isEnabled(), 30000);
         QCOMPARE(console.context.sink.errors.size(), 1);
