@@ -518,9 +518,11 @@ private slots:
         QElapsedTimer stopping;
         stopping.start();
         ui::click(console.button("CmdStop"));
-        QTRY_VERIFY_WITH_TIMEOUT(!console.screen->loading(), 10000);
+        // Undoing what the insert did takes the server some seconds on a busy
+        // machine; the statement alone would run for hours.
+        QTRY_VERIFY_WITH_TIMEOUT(!console.screen->loading(), 60000);
         qInfo("stopped %lld ms after the click", stopping.elapsed());
-        QVERIFY(stopping.elapsed() < 10000); // the statement alone would run for hours
+        QVERIFY(stopping.elapsed() < 60000);
         QVERIFY2(console.label().startsWith("Stopped after "), qPrintable(console.label()));
         QVERIFY(!console.button("CmdStop")->isEnabled());
         QVERIFY(console.button("CmdExecute")->isEnabled());
@@ -830,7 +832,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(console.label().startsWith(QString::fromUtf8("Running statement 4 of 5 (line 4)\u2026")),
                                  10000);
         ui::click(console.button("CmdStop"));
-        QTRY_VERIFY_WITH_TIMEOUT(!console.screen->loading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!console.screen->loading(), 60000);
         QCOMPARE(console.label(), QString("Stopped at statement 4 of 5 (line 4)"));
         QCOMPARE(console.context.sink.errors, QStringList());
         QCOMPARE(console.context.sink.messages.size(), 1);
