@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(fixture.privileges(), QStringList({"NOSUCH_TYPO D T 8"}));
         QStringList journaled;
         for (const JournalEntry &entry : journal.file().read())
-            journaled << entry.screen + ": " + entry.statement + ";";
+            journaled << entry.screen + ": " + entry.statement;
         QCOMPARE(journaled.join("\r\n"), "TFrmStrayGrants: " + revokes.split("\r\n").join("\r\nTFrmStrayGrants: "));
         QCOMPARE(column(lines, 1), QStringList({"USER NOSUCH_TYPO", "PUBLIC"}));
         QCOMPARE(GrantsFixture::memo(&screen, "MmoSql"), QString());

@@ -90,6 +90,12 @@ private slots:
         m_users->drop(m_lowGone);
     }
 
+    void cleanup()
+    {
+        m_users.reset();
+        m_db.reset();
+    }
+
     void reportListsWhatPointsNowhere()
     {
         const StrayGrantReport report = findStrayGrants(readPermissionCatalog(*m_db->connect()));
