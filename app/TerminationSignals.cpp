@@ -1,6 +1,7 @@
 #include "app/TerminationSignals.h"
 
 #include "session/EngineShutdown.h"
+#include "kit/TerminationSignalSet.h"
 #include "session/TSQLConnection.h"
 
 #include <QCoreApplication>
@@ -9,26 +10,12 @@
 #include <pthread.h>
 #include <unistd.h>
 
-namespace {
-
-sigset_t handledSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
-
-}
-
 TerminationSignals::TerminationSignals()
 {
     // Blocked in this thread and so in every thread started after it (the
     // engine's among them): the signals wait for the watcher's sigwait and
     // interrupt nobody, and no handler of the engine's ever runs for them.
-    const sigset_t set = handledSet();
+    const sigset_t set = terminationSignalSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     refuseEngineShutdownOnSignal();
     m_watcher = std::thread([this] { watch(); });
@@ -44,7 +31,7 @@ TerminationSignals::~TerminationSignals()
 
 void TerminationSignals::watch()
 {
-    const sigset_t set = handledSet();
+    const sigset_t set = terminationSignalSet();
     int signal = 0;
     while (sigwait(&set, &signal) == 0) {
         if (m_finished)
@@ -70,13 +57,6 @@ void TerminationSignals::arrived(int signal)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!m_finished)
         endBy(signal);
-}
-
-void TerminationSignals::unblockInChild()
-{
-    // Between fork and exec only async-signal-safe calls are allowed.
-    const sigset_t set = handledSet();
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 int TerminationSignals::finish(int code)

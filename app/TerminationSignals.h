@@ -18,7 +18,7 @@
 //
 // One instance per process, made before the application object and before
 // any other thread, so every thread inherits the blocked signals. Programs
-// started from this one must have them unblocked: see unblockInChild().
+// started from this one must have them unblocked: see unblockTerminationSignals().
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
@@ -33,10 +33,6 @@ public:
     // Called once the program has cleaned up. After a signal: shuts the
     // engine down and ends the process by that signal; otherwise returns code.
     int finish(int code);
-
-    // For a child process between fork and exec: the signals the program
-    // blocks are unblocked again, or the child could not be stopped by them.
-    static void unblockInChild();
 
     // A clean-up that outlasts this is cut short: the process then ends by
     // the signal all the same.

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "session/Session.h"
+#include "kit/AppVersion.h"
+#include "kit/Error.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 // Raised when the update document holds no usable version: not well-formed,
 // no node where the version belongs, or a version part that is not a number.
-class UpdateError : public std::runtime_error {
+class UpdateError : public Error {
 public:
-    explicit UpdateError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using Error::Error;
 };
 
 namespace UpdateCheck {

@@ -1,7 +1,7 @@
 #include "app/UpdateSettings.h"
 
 #include "app/UpdateCheck.h"
-#include "session/IniFile.h"
+#include "kit/IniFile.h"
 
 bool UpdateSettings::checksOnStart(const QString &stored)
 {

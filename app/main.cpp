@@ -1,12 +1,13 @@
 #include "app/TerminationSignals.h"
-#include "app/ui/AppContext.h"
-#include "app/ui/GuardedApplication.h"
-#include "app/ui/Images.h"
-#include "app/ui/ScreenTour.h"
 #include "app/ui/Screens.h"
+#include "app/ui/ScreenTour.h"
 #include "app/ui/TFrmMain.h"
 #include "journal/ChangeJournal.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/GuardedApplication.h"
+#include "kit/ui/Images.h"
 #include "session/DemoDatabase.h"
+#include "session/ui/AppContext.h"
 
 #include <QDir>
 #include <QFileInfo>

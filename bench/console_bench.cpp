@@ -18,14 +18,14 @@
 // Embedded only, it exports the loaded grid with "Export CSV..." (time, file
 // size, longest stall) and types into a 10,000-line script in the statement
 // box (time per keystroke, with the highlighter at work).
-#include "app/ui/MessageSink.h"
-#include "app/ui/Seams.h"
-#include "app/ui/TMemo.h"
 #include "browse/ResultStore.h"
 #include "browse/ui/ResultModel.h"
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
 #include "session/ServerAddress.h"
+#include "kit/ui/MessageSink.h"
+#include "kit/ui/Seams.h"
+#include "kit/ui/TMemo.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
 

@@ -13,12 +13,12 @@
 // and the longest time the window went without handling its events, over
 // everything; then how soon a query that would run on for minutes gives the
 // window back once its time is spent. Prints each line the screen showed.
-#include "app/ui/MessageSink.h"
-#include "app/ui/Screen.h"
-#include "schema/DataCheck.h"
-#include "schema/ui/StatementNote.h"
+#include "kit/ui/MessageSink.h"
+#include "session/DataCheck.h"
 #include "session/QueryDeadline.h"
 #include "session/TSQLConnection.h"
+#include "session/ui/SessionScreen.h"
+#include "session/ui/StatementNote.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     makeTable(connection, path, rows);
     std::printf("table of %ld rows made in %.1f s\n", rows, fill.elapsed() / 1000.0);
 
-    Screen screen(context, QStringLiteral("TFrmBench"), QStringLiteral("bench"));
+    SessionScreen screen(context, QStringLiteral("TFrmBench"), QStringLiteral("bench"));
     auto *note = new StatementNote(screen);
     auto *line = screen.findChild<QLabel *>(QStringLiteral("LblSqlNote"));
     auto *checkNow = screen.findChild<QPushButton *>(QStringLiteral("CmdCheckNow"));

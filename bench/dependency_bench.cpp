@@ -10,11 +10,11 @@
 // statement as the screens use it: the slowest of the runs, against the
 // 200 ms the window may wait. Embedded, and over TCP as well when a test
 // server runs (KELVANE_TEST_SERVER, KELVANE_TEST_PASSWORD; see README).
-#include "app/ui/MessageSink.h"
-#include "app/ui/Screen.h"
-#include "schema/DependencyCheck.h"
-#include "schema/ui/StatementNote.h"
+#include "kit/ui/MessageSink.h"
+#include "session/DependencyCheck.h"
 #include "session/TSQLConnection.h"
+#include "session/ui/SessionScreen.h"
+#include "session/ui/StatementNote.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,7 +61,7 @@ void makeSchema(TSQLConnection &connection, int tables)
 
 void measure(AppContext &context, int tables, int runs)
 {
-    Screen screen(context, QStringLiteral("TFrmBench"), QStringLiteral("bench"));
+    SessionScreen screen(context, QStringLiteral("TFrmBench"), QStringLiteral("bench"));
     auto *note = new StatementNote(screen);
     auto *line = screen.findChild<QLabel *>(QStringLiteral("LblSqlNote"));
     const QString middle = QStringLiteral("T%1").arg(tables / 2);

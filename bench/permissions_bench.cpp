@@ -14,10 +14,10 @@
 // catalogue, working the matrix out, filling the grid), and picking a
 // connect role (work out and fill again). Also the report of grants that
 // point nowhere, read and worked out.
-#include "app/ui/AppContext.h"
+#include "session/ui/AppContext.h"
 #include "app/ui/Screens.h"
-#include "app/ui/TComboBox.h"
-#include "app/ui/TStringGrid.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TStringGrid.h"
 #include "security/EffectivePermissions.h"
 #include "security/PermissionCatalogReader.h"
 #include "security/StrayGrants.h"

@@ -3,9 +3,9 @@
 // (or under xvfb-run for a real X server). Prints the first round (cold) and
 // the median of the rest, in milliseconds. It runs in a working folder of its
 // own, set up as after the first start with the update check off.
-#include "app/ui/AppContext.h"
 #include "app/ui/Screens.h"
 #include "app/ui/TFrmMain.h"
+#include "session/ui/AppContext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "browse/ConsoleScript.h"
 
 #include "browse/ConsoleStatement.h"
-#include "session/Session.h"
+#include "kit/LineBreak.h"
 #include "session/SqlLexer.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "browse/ObjectStatements.h"
 
-#include "session/Session.h"
+#include "kit/LineBreak.h"
 #include "session/SqlText.h"
 
 namespace objects {

@@ -1,6 +1,6 @@
 #include "browse/StatementHistory.h"
 
-#include "session/PrivateFile.h"
+#include "kit/PrivateFile.h"
 #include "session/SqlText.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "createdb/CreateDbMessages.h"
 
-#include "session/Session.h"
+#include "kit/LineBreak.h"
 
 namespace CreateDbMessages {
 

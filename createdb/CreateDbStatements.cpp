@@ -2,6 +2,8 @@
 
 #include "session/ServerAddress.h"
 #include "session/Session.h"
+#include "kit/LineBreak.h"
+#include "kit/MaskPassword.h"
 #include "session/SqlText.h"
 
 namespace {

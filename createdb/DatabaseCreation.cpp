@@ -2,6 +2,7 @@
 
 #include "createdb/CreateDbMessages.h"
 #include "createdb/CreateDbStatements.h"
+#include "kit/LineBreak.h"
 #include "session/Session.h"
 
 #include <algorithm>

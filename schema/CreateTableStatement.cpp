@@ -1,7 +1,7 @@
 #include "schema/CreateTableStatement.h"
 
-#include "schema/TableNameRules.h"
 #include "session/SqlText.h"
+#include "session/TableNameRules.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "schema/ForeignKeyStatements.h"
 
-#include "session/Session.h"
+#include "kit/LineBreak.h"
 #include "session/SqlText.h"
 
 QString BuildForeignKeySQL(const ForeignKeyChoices &choices, const QString &sourceTable, const QString &sourceField,

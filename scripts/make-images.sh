@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Remakes the pictures in app/images/ (they are kept in the repository, so
+# Remakes the pictures in kit/ui/images/ (they are kept in the repository, so
 # neither building nor packaging needs this): the main menu's button images,
 # copied from Debian's oxygen-icon-theme package (fetched, not installed), and
 # the PNG sizes of the program's icon and the backdrop, rendered from their
 # SVG files. Needs rsvg-convert (package librsvg2-bin).
 set -euo pipefail
-cd "$(dirname "$0")/../app/images"
+cd "$(dirname "$0")/../kit/ui/images"
 size=48
 # Button image <- file of the icon theme at that size.
 buttons=(actions/network-connect actions/view-sort-ascending actions/insert-link

@@ -1,6 +1,6 @@
 #include "security/PermissionQueries.h"
 
-#include "session/Session.h"
+#include "kit/LineBreak.h"
 #include "session/SqlText.h"
 
 QString granteesOfTableQuery(const QString &table)

@@ -1,6 +1,6 @@
 #include "security/PermissionStatements.h"
 
-#include "session/Session.h"
+#include "kit/LineBreak.h"
 #include "session/SqlText.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "security/RoleGrantStatements.h"
 
+#include "kit/LineBreak.h"
 #include "security/PermissionStatements.h"
-#include "session/Session.h"
 #include "session/SqlText.h"
 
 QString BuildRoleGrantSQL(GrantMode mode, const QStringList &roles, const QStringList &users)

@@ -1,5 +1,6 @@
 #include "security/RoleStatements.h"
 
+#include "kit/NameLookup.h"
 #include "session/SqlText.h"
 
 QString roleListQuery()

@@ -1,5 +1,6 @@
 #include "security/UserPicks.h"
 
+#include "kit/MaskPassword.h"
 #include "security/UserStatements.h"
 #include "session/DbError.h"
 #include "session/Session.h"

@@ -1,7 +1,7 @@
 #include "security/UserStatements.h"
 
+#include "kit/LineBreak.h"
 #include "security/PermissionStatements.h"
-#include "session/Session.h"
 #include "session/SqlText.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "session/DemoDatabase.h"
 
+#include "kit/IniFile.h"
 #include "session/DbError.h"
-#include "session/IniFile.h"
 #include "session/StoredConnections.h"
 #include "session/TSQLConnection.h"
 

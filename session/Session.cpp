@@ -3,11 +3,6 @@
 #include "session/DbError.h"
 #include "session/TTransaction.h"
 
-QString MaskPassword(const QString &password)
-{
-    return QString(password.toUcs4().size(), QLatin1Char('*'));
-}
-
 Session::Session() = default;
 Session::~Session() = default;
 

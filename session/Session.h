@@ -7,13 +7,6 @@
 
 class TTransaction;
 
-// Carriage return and line feed: joins the lines of messages and statements.
-inline const QString LineBreak = QStringLiteral("\r\n");
-inline const QString AppVersion = QStringLiteral("1.0.0.0");
-
-// One "*" per character, so a password is never shown.
-QString MaskPassword(const QString &password);
-
 // What the screens share during a run, and the only channel between them:
 // a screen that opens another sets the strings first, and the opened screen
 // reads them when it is shown. One instance lives for the whole run.

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // A value as an SQL string literal: between single quotes, with every quote
 // inside it doubled so it cannot end the literal early.
@@ -23,12 +22,6 @@ QString sqlIdentifier(const QString &name);
 // (manager for MANAGER), otherwise the listed name as an identifier (a typed
 // Sales for the listed "sales"), so the statement acts on the listed object.
 QString sqlIdentifierFor(const QString &typed, const QString &listed);
-
-// Where a name stands in a list: the exact match first, and only when there is
-// none the first match ignoring letter case. -1 when neither.
-qsizetype indexOfName(const QStringList &names, const QString &name);
-// The same over a list reached through an accessor (rows of a grid, items of a list box).
-qsizetype indexOfName(qsizetype count, const std::function<QString(qsizetype)> &nameAt, const QString &name);
 
 // A name read from a CHAR column of the system tables (RDB$RELATION_NAME and
 // its kin) without the blanks the server pads it with on the right. Only the

@@ -1,6 +1,6 @@
 #include "session/SqlTokens.h"
 
-#include "session/Session.h"
+#include "kit/MaskPassword.h"
 
 namespace {
 

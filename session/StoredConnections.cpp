@@ -1,6 +1,6 @@
 #include "session/StoredConnections.h"
 
-#include "session/IniFile.h"
+#include "kit/IniFile.h"
 
 namespace StoredConnections {
 

@@ -1,5 +1,6 @@
 #include "session/TSQLQuery.h"
 
+#include "kit/NameLookup.h"
 #include "session/DbError.h"
 #include "session/FbClient.h"
 #include "session/SqlText.h"

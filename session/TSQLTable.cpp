@@ -1,5 +1,6 @@
 #include "session/TSQLTable.h"
 
+#include "kit/NameLookup.h"
 #include "session/DbError.h"
 #include "session/SqlText.h"
 #include "session/TSQLConnection.h"

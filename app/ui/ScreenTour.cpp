@@ -1,14 +1,15 @@
 #include "app/ui/ScreenTour.h"
 
-#include "app/ui/AppContext.h"
-#include "app/ui/Screen.h"
 #include "app/ui/Screens.h"
-#include "app/ui/TEdit.h"
 #include "app/ui/TFrmMain.h"
-#include "app/ui/TRadioGroup.h"
 #include "browse/ObjectStatements.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TRadioGroup.h"
 #include "session/DbError.h"
 #include "session/DemoDatabase.h"
+#include "session/ui/AppContext.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/MessageSink.h"
-#include "app/ui/Seams.h"
+#include "kit/ui/MessageSink.h"
+#include "kit/ui/Seams.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 #include "app/ui/Screens.h"
 
-#include "app/ui/Screen.h"
 #include "app/ui/TFrmAbout.h"
+#include "app/ui/TFrmisqlLocation.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSysDBAPW.h"
 #include "app/ui/TFrmUpdMsg.h"
-#include "app/ui/TFrmisqlLocation.h"
-#include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TFrmShowTbls.h"
+#include "browse/ui/TFrmSQL.h"
 #include "createdb/ui/TFrmCreateDB.h"
 #include "journal/ui/TFrmJournal.h"
+#include "kit/ui/Screen.h"
 #include "schema/ui/TFrmFK.h"
 #include "schema/ui/TFrmIndexes.h"
 #include "schema/ui/TFrmTables.h"
@@ -31,26 +31,26 @@ Screens::Screens(AppContext &context)
     m_main = main.get();
     m_all.push_back(std::move(main));
     m_all.push_back(std::make_unique<TFrmOpen>(context));
-    m_all.push_back(std::make_unique<TFrmCreateDB>(context, *this));
+    m_all.push_back(std::make_unique<TFrmCreateDB>(context));
     m_all.push_back(std::make_unique<TFrmisqlLocation>(context));
     m_all.push_back(std::make_unique<TFrmAbout>(context, *this));
-    m_all.push_back(std::make_unique<TFrmAddRemUsers>(context, *this));
+    m_all.push_back(std::make_unique<TFrmAddRemUsers>(context));
     m_all.push_back(std::make_unique<TFrmSysDBAPW>(context));
     m_all.push_back(std::make_unique<TFrmTables>(context));
     m_all.push_back(std::make_unique<TFrmAddRemRoles>(context));
-    m_all.push_back(std::make_unique<TFrmUserInRoles>(context, *this));
-    m_all.push_back(std::make_unique<TFrmRolesForUser>(context, *this));
+    m_all.push_back(std::make_unique<TFrmUserInRoles>(context));
+    m_all.push_back(std::make_unique<TFrmRolesForUser>(context));
     m_all.push_back(std::make_unique<TFrmShowTbls>(context));
-    m_all.push_back(std::make_unique<TFrmPermissions>(context, *this));
-    m_all.push_back(std::make_unique<TFrmUserPerm>(context, *this));
+    m_all.push_back(std::make_unique<TFrmPermissions>(context));
+    m_all.push_back(std::make_unique<TFrmUserPerm>(context));
     m_all.push_back(std::make_unique<TFrmTblPerm>(context));
     m_all.push_back(std::make_unique<TFrmIndexes>(context));
     m_all.push_back(std::make_unique<TFrmFK>(context));
-    m_all.push_back(std::make_unique<TFrmTbl4Role>(context, *this));
+    m_all.push_back(std::make_unique<TFrmTbl4Role>(context));
     m_all.push_back(std::make_unique<TFrmSQL>(context));
     m_all.push_back(std::make_unique<TFrmUpdMsg>(context));
     m_all.push_back(std::make_unique<TFrmJournal>(context));
-    m_all.push_back(std::make_unique<TFrmEffectivePerm>(context, *this));
+    m_all.push_back(std::make_unique<TFrmEffectivePerm>(context));
     m_all.push_back(std::make_unique<TFrmStrayGrants>(context));
 }
 

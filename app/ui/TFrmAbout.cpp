@@ -1,15 +1,16 @@
 #include "app/ui/TFrmAbout.h"
 
 #include "app/ui/Screens.h"
-#include "app/ui/TCentredMemo.h"
 #include "app/ui/UpdateFlow.h"
+#include "kit/AppVersion.h"
+#include "kit/ui/TCentredMemo.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TFrmAbout::TFrmAbout(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmAbout"), QStringLiteral("About")), m_screens(screens)
+    : SessionScreen(context, QStringLiteral("TFrmAbout"), QStringLiteral("About")), m_screens(screens)
 {
     MmoAbout = make<TCentredMemo>(QStringLiteral("MmoAbout"));
     MmoAbout->setLines({

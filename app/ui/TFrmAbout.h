@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QPushButton;
 class Screens;
@@ -8,7 +8,7 @@ class TCentredMemo;
 
 // "About": who made the program and how to reach them, and the update check
 // on demand.
-class TFrmAbout : public Screen {
+class TFrmAbout : public SessionScreen {
     Q_OBJECT
 public:
     TFrmAbout(AppContext &context, Screens &screens);

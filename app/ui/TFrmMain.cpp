@@ -1,11 +1,12 @@
 #include "app/ui/TFrmMain.h"
 
-#include "app/IsqlLocationFile.h"
-#include "app/UpdateSettings.h"
-#include "app/ui/Images.h"
 #include "app/ui/Screens.h"
 #include "app/ui/UpdateFlow.h"
-#include "session/IniFile.h"
+#include "app/UpdateSettings.h"
+#include "createdb/IsqlLocationFile.h"
+#include "kit/IniFile.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/Images.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ const MenuButton bottom[] = {
 }
 
 TFrmMain::TFrmMain(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmMain"), QStringLiteral("Main Menu")), m_screens(screens)
+    : SessionScreen(context, QStringLiteral("TFrmMain"), QStringLiteral("Main Menu")), m_screens(screens)
 {
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QCheckBox;
 class QToolButton;
 class Screens;
 
 // The main menu: one large button per task screen. Closing it ends the program.
-class TFrmMain : public Screen {
+class TFrmMain : public SessionScreen {
     Q_OBJECT
 public:
     TFrmMain(AppContext &context, Screens &screens);

@@ -1,12 +1,12 @@
 #include "app/ui/TFrmSysDBAPW.h"
 
-#include "app/ui/TEdit.h"
+#include "kit/ui/TEdit.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TFrmSysDBAPW::TFrmSysDBAPW(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmSysDBAPW"), QStringLiteral("Set Administration Password for This Session"))
+    : SessionScreen(context, QStringLiteral("TFrmSysDBAPW"), QStringLiteral("Set Administration Password for This Session"))
 {
     TxtSYSDBA = make<TEdit>(QStringLiteral("TxtSYSDBA"));
     TxtSYSDBA->setText(QStringLiteral("SYSDBA"));

@@ -1,14 +1,14 @@
 #include "app/ui/TFrmUpdMsg.h"
 
 #include "app/UpdateCheck.h"
-#include "app/ui/TCentredMemo.h"
+#include "kit/ui/TCentredMemo.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TFrmUpdMsg::TFrmUpdMsg(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmUpdMsg"), QStringLiteral("Update Message"))
+    : SessionScreen(context, QStringLiteral("TFrmUpdMsg"), QStringLiteral("Update Message"))
 {
     MmoUpd = make<TCentredMemo>(QStringLiteral("MmoUpd"));
     MmoUpd->setLines({QStringLiteral("You have the latest version"), QStringLiteral("of Utility Kelvane"),

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QPushButton;
 class TCentredMemo;
 
 // "Update Message": this is the latest version.
-class TFrmUpdMsg : public Screen {
+class TFrmUpdMsg : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmUpdMsg(AppContext &context);

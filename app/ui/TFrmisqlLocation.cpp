@@ -1,13 +1,14 @@
 #include "app/ui/TFrmisqlLocation.h"
 
-#include "app/ui/TEdit.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/TEdit.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TFrmisqlLocation::TFrmisqlLocation(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmisqlLocation"), QStringLiteral("FrmisqlLocation"))
+    : SessionScreen(context, QStringLiteral("TFrmisqlLocation"), QStringLiteral("FrmisqlLocation"))
 {
     LblIsqlLocation = makeLabel(QStringLiteral("LblIsqlLocation"), QStringLiteral("Location for the ISQL.EXE file"));
     TxtIsqlLocation = make<TEdit>(QStringLiteral("TxtIsqlLocation"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ class TEdit;
 // "FrmisqlLocation": points at Firebird's isql program with a file dialog and
 // sets the session's IsqlFolder to the folder it lies in. Its callers, not
 // this screen, write the location file.
-class TFrmisqlLocation : public Screen {
+class TFrmisqlLocation : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmisqlLocation(AppContext &context);

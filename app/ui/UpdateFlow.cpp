@@ -2,8 +2,9 @@
 
 #include "app/UpdateCheck.h"
 #include "app/UpdateSettings.h"
-#include "app/ui/AppContext.h"
-#include "session/IniFile.h"
+#include "kit/IniFile.h"
+#include "kit/LineBreak.h"
+#include "session/ui/AppContext.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "browse/ui/TFrmCellValue.h"
 
-#include "app/ui/TMemo.h"
+#include "kit/ui/TMemo.h"
 
 #include <QPushButton>
 
@@ -11,7 +11,7 @@ constexpr int stripHeight = 25;
 }
 
 TFrmCellValue::TFrmCellValue(AppContext &context, QWidget *parent)
-    : Screen(context, QStringLiteral("TFrmCellValue"), QStringLiteral("Value"), parent)
+    : SessionScreen(context, QStringLiteral("TFrmCellValue"), QStringLiteral("Value"), parent)
 {
     CmdCopy = makeButton(QStringLiteral("CmdCopy"), QStringLiteral("Copy"));
     CmdCopy->setGeometry(0, 0, 100, stripHeight);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QPushButton;
 class TMemo;
@@ -8,7 +8,7 @@ class TMemo;
 // One value of the SQL console's grid, whole and read-only, however long:
 // the grid draws at most a few thousand characters of a cell. "Copy" puts
 // all of it on the clipboard. The console shows a statement's plan in it too.
-class TFrmCellValue : public Screen {
+class TFrmCellValue : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmCellValue(AppContext &context, QWidget *parent = nullptr);

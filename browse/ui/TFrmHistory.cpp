@@ -1,6 +1,6 @@
 #include "browse/ui/TFrmHistory.h"
 
-#include "app/ui/TListBox.h"
+#include "kit/ui/TListBox.h"
 #include "browse/StatementHistory.h"
 
 #include <QKeyEvent>
@@ -26,7 +26,7 @@ QString listLine(const StatementHistory::Entry &entry)
 }
 
 TFrmHistory::TFrmHistory(AppContext &context, const StatementHistory &history, QWidget *parent)
-    : Screen(context, QStringLiteral("TFrmHistory"), QStringLiteral("Statement history"), parent), m_history(history)
+    : SessionScreen(context, QStringLiteral("TFrmHistory"), QStringLiteral("Statement history"), parent), m_history(history)
 {
     CmdUse = makeButton(QStringLiteral("CmdUse"), QStringLiteral("Use Statement"));
     CmdUse->setGeometry(0, 0, 120, stripHeight);

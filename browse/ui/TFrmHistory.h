@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QPushButton;
 class StatementHistory;
@@ -10,7 +10,7 @@ class TListBox;
 // line each (when it ran, then its text with its line ends shown as " ⏎ ").
 // "Use Statement", a double click or Enter puts the picked one into the
 // console's statement box, without running it, and closes the list.
-class TFrmHistory : public Screen {
+class TFrmHistory : public SessionScreen {
     Q_OBJECT
 public:
     TFrmHistory(AppContext &context, const StatementHistory &history, QWidget *parent = nullptr);

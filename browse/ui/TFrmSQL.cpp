@@ -1,6 +1,6 @@
 #include "browse/ui/TFrmSQL.h"
 
-#include "app/ui/TMemo.h"
+#include "kit/ui/TMemo.h"
 #include "browse/ConsoleScript.h"
 #include "browse/ConsoleStatement.h"
 #include "browse/ui/ResultModel.h"
@@ -8,6 +8,8 @@
 #include "browse/ui/TFrmCellValue.h"
 #include "browse/ui/TFrmHistory.h"
 #include "browse/ui/TResultGrid.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/TMemo.h"
 #include "session/DbError.h"
 #include "session/TTransaction.h"
 
@@ -71,7 +73,7 @@ QString rows(qint64 count)
 }
 
 TFrmSQL::TFrmSQL(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmSQL"), QStringLiteral("Execute SQL statement"))
+    : SessionScreen(context, QStringLiteral("TFrmSQL"), QStringLiteral("Execute SQL statement"))
 {
     CmdExecute = makeButton(QStringLiteral("CmdExecute"), QStringLiteral("Execute SQL Statement"));
     CmdExecute->setGeometry(0, 0, 170, stripHeight);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "kit/ui/Screen.h"
 #include "browse/ResultExport.h"
 #include "browse/StatementHistory.h"
 #include "browse/StatementRun.h"
 #include "session/TSQLDataSet.h"
+#include "session/ui/SessionScreen.h"
 
 #include <QTimer>
 #include <chrono>
@@ -32,7 +33,7 @@ class TTransaction;
 // the server. Rows are shown as they arrive. Typed SET TRANSACTION, COMMIT
 // and ROLLBACK control a transaction that the statements between them run in.
 // A double click (or Enter) on a cell shows its whole value.
-class TFrmSQL : public Screen {
+class TFrmSQL : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmSQL(AppContext &context);

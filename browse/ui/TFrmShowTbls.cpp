@@ -1,15 +1,15 @@
 #include "browse/ui/TFrmShowTbls.h"
 
-#include "app/ui/TListBox.h"
 #include "browse/ObjectStatements.h"
 #include "browse/ui/TFrmSQL.h"
+#include "kit/ui/TListBox.h"
 #include "session/DbError.h"
 
 #include <QApplication>
 #include <QLabel>
 
 TFrmShowTbls::TFrmShowTbls(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmShowTbls"), QStringLiteral("Showing DB Objects"))
+    : SessionScreen(context, QStringLiteral("TFrmShowTbls"), QStringLiteral("Showing DB Objects"))
 {
     LblTbls = makeLabel(QStringLiteral("LblTbls"), QStringLiteral("Click Table to View Records"));
     LstTbls = make<TListBox>(QStringLiteral("LstTbls"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/Screen.h"
 #include "session/TSimpleDataSet.h"
+#include "session/ui/SessionScreen.h"
 
 class QLabel;
 class TFrmSQL;
@@ -11,7 +11,7 @@ class TListBox;
 // connected database side by side (the system's own triggers included).
 // A click hands the object's statement to the SQL console through the
 // session's PendingSQL and PendingSQLKind and shows the console modally.
-class TFrmShowTbls : public Screen {
+class TFrmShowTbls : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmShowTbls(AppContext &context);

@@ -1,18 +1,18 @@
 #include "createdb/ui/TFrmCreateDB.h"
 
-#include "app/IsqlLocationFile.h"
-#include "app/ui/Screens.h"
-#include "app/ui/TEdit.h"
-#include "app/ui/TMemo.h"
-#include "app/ui/TRadioGroup.h"
 #include "createdb/CreateDbMessages.h"
 #include "createdb/CreateDbStatements.h"
 #include "createdb/DatabaseProbe.h"
 #include "createdb/FirebirdTools.h"
-#include "session/PrivateFile.h"
+#include "kit/PrivateFile.h"
+#include "createdb/IsqlLocationFile.h"
+#include "kit/PrivateFile.h"
 #include "createdb/ScratchDatabase.h"
 #include "createdb/ui/ToolRun.h"
 #include "createdb/ui/WaitBeside.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
 #include "session/DbError.h"
 #include "session/TSQLQuery.h"
 
@@ -48,8 +48,8 @@ QString fileCreationError(const QString &path)
 
 }
 
-TFrmCreateDB::TFrmCreateDB(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmCreateDB"), QStringLiteral("Create Firebird Database")), m_screens(screens)
+TFrmCreateDB::TFrmCreateDB(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmCreateDB"), QStringLiteral("Create Firebird Database"))
 {
     RdoCreateDB = make<TRadioGroup>(QStringLiteral("RdoCreateDB"), QStringLiteral("Choose an option"),
                                     QStringList{AdministratorOption, NamedOwnerOption});
@@ -231,7 +231,7 @@ void TFrmCreateDB::FormShow()
 bool TFrmCreateDB::askForToolsFolder()
 {
     messages().showMessage(isqlNotFound());
-    context().shower->showModal(*m_screens.byName(QStringLiteral("TFrmisqlLocation")));
+    context().showModal(QStringLiteral("TFrmisqlLocation"));
     if (session().IsqlFolder.isEmpty()) {
         messages().showMessage(mustSelectIsql());
         return false;

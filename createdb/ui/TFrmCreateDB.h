@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/Screen.h"
 #include "createdb/DatabaseCreation.h"
+#include "session/ui/SessionScreen.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -15,7 +15,6 @@ class QLabel;
 class ScratchDatabase;
 class ToolRun;
 class QPushButton;
-class Screens;
 class TEdit;
 class TMemo;
 class TSQLConnection;
@@ -27,10 +26,10 @@ class TRadioGroup;
 // location file names, without an open connection; a named owner is added over
 // an attachment of the administrator's. The tool and the server's work run
 // beside the window, which says what runs and for how long, and whose Stop ends it.
-class TFrmCreateDB : public Screen {
+class TFrmCreateDB : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmCreateDB(AppContext &context, Screens &screens);
+    explicit TFrmCreateDB(AppContext &context);
     ~TFrmCreateDB() override;
 
     // A creation is under way; the screen's inputs wait for its end.
@@ -114,7 +113,6 @@ private:
     // The inputs off while a creation runs, and back as they were after it.
     void lockInputs(bool locked);
 
-    Screens &m_screens;
     // What the file dialog last gave in this run; a cancel leaves it as it was.
     QString m_dialogFileName;
 

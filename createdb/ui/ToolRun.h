@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Seams.h"
+#include "kit/ProcessLauncher.h"
 
 // How a run of a Firebird tool ended, judged by its exit status, and its
 // own words when it failed.

@@ -1,6 +1,6 @@
 #include "createdb/ui/WaitBeside.h"
 
-#include "app/ui/Seams.h"
+#include "kit/ProcessLauncher.h"
 
 #include <QEventLoop>
 #include <atomic>

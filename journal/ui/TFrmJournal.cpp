@@ -1,8 +1,8 @@
 #include "journal/ui/TFrmJournal.h"
 
-#include "app/ui/TComboBox.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
 #include "journal/ChangeJournal.h"
 #include "journal/UndoRun.h"
 
@@ -25,7 +25,7 @@ QString firstLine(const QString &text)
 }
 
 TFrmJournal::TFrmJournal(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmJournal"), QStringLiteral("Journal of Changes"))
+    : SessionScreen(context, QStringLiteral("TFrmJournal"), QStringLiteral("Journal of Changes"))
 {
     LblDatabase = makeLabel(QStringLiteral("LblDatabase"), QStringLiteral("Database"));
     CmbDatabase = make<TComboBox>(QStringLiteral("CmbDatabase"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 #include "journal/JournalEntry.h"
 
 class QLabel;
@@ -13,7 +13,7 @@ class TMemo;
 // or of all. Picking changes shows the statements that take them back,
 // newest change first; "Run Undo" runs exactly that script in one
 // transaction on the open connection, which journals it in its turn.
-class TFrmJournal : public Screen {
+class TFrmJournal : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmJournal(AppContext &context);

@@ -1,16 +1,21 @@
 #include "schema/ui/TFrmFK.h"
 
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
-#include "app/ui/TRadioGroup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
 #include "journal/ChangeJournal.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
 #include "schema/ForeignKeyCatalog.h"
 #include "schema/ForeignKeyName.h"
 #include "schema/ForeignKeyStatements.h"
-#include "schema/ui/StatementNote.h"
 #include "session/TSQLQuery.h"
 #include "session/ui/CRTbl.h"
+#include "session/ui/StatementNote.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -35,7 +40,7 @@ void emptyAndDisable(TListBox *list)
 }
 
 TFrmFK::TFrmFK(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmFK"), QStringLiteral("Create or Remove Foriegn Keys"))
+    : SessionScreen(context, QStringLiteral("TFrmFK"), QStringLiteral("Create or Remove Foriegn Keys"))
 {
     const QStringList rules = {QStringLiteral("CASCADE"), QStringLiteral("SET DEFAULT"), QStringLiteral("SET NULL")};
     LstTblSrc = make<TListBox>(QStringLiteral("LstTblSrc"));

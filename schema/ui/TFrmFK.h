@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ class TRadioGroup;
 // "Create or Remove Foriegn Keys": adds a one-field foreign key from a source
 // table to a destination table with its delete and update rules, or drops one
 // of the source table's foreign keys. The commit button's caption is the mode.
-class TFrmFK : public Screen {
+class TFrmFK : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmFK(AppContext &context);

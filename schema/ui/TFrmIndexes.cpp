@@ -1,18 +1,25 @@
 #include "schema/ui/TFrmIndexes.h"
 
-#include "app/ui/TComboBox.h"
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
 #include "journal/ChangeJournal.h"
+#include "kit/LineBreak.h"
+#include "kit/MaskPassword.h"
+#include "kit/NameLookup.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
 #include "schema/ColumnAlteration.h"
 #include "schema/IndexNameRules.h"
 #include "schema/KeyStatements.h"
-#include "schema/ui/StatementNote.h"
 #include "session/SqlText.h"
 #include "session/TSQLConnection.h"
 #include "session/TTransaction.h"
 #include "session/ui/CRTbl.h"
+#include "session/ui/StatementNote.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,7 +88,7 @@ const FieldDef *findField(const TSQLTable &table, const QString &name)
 }
 
 TFrmIndexes::TFrmIndexes(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmIndexes"), QStringLiteral("Create/Remove Indexes"))
+    : SessionScreen(context, QStringLiteral("TFrmIndexes"), QStringLiteral("Create/Remove Indexes"))
 {
     auto *LblConnData = makeLabel(QStringLiteral("LblConnData"), QStringLiteral("Connection Data"));
     LstConnData = make<TListBox>(QStringLiteral("LstConnData"));

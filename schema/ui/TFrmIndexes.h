@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/Screen.h"
 #include "session/TSQLTable.h"
+#include "session/ui/SessionScreen.h"
 
 #include <QStringList>
 
@@ -17,7 +17,7 @@ class TMemo;
 // constraints, and switches a column's NOT NULL or changes its size in place.
 // Shown beside the main menu. Each action composes one statement into the
 // memo as the user picks fields or types a name; "Commit Changes" runs it.
-class TFrmIndexes : public Screen {
+class TFrmIndexes : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmIndexes(AppContext &context);

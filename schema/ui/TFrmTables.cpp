@@ -1,16 +1,24 @@
 #include "schema/ui/TFrmTables.h"
 
-#include "app/ui/TComboBox.h"
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
-#include "app/ui/TStringGrid.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TStringGrid.h"
 #include "journal/ChangeJournal.h"
-#include "schema/TableNameRules.h"
-#include "schema/ui/StatementNote.h"
+#include "session/TableNameRules.h"
+#include "session/ui/StatementNote.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TStringGrid.h"
 #include "session/DbError.h"
+#include "session/TableNameRules.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
+#include "session/ui/StatementNote.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,7 +42,7 @@ enum GridColumn { NameColumn, TypeColumn, NullableColumn, KeyColumn, PrecisionCo
 }
 
 TFrmTables::TFrmTables(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmTables"), QStringLiteral("Create or Delete Tables"))
+    : SessionScreen(context, QStringLiteral("TFrmTables"), QStringLiteral("Create or Delete Tables"))
 {
     LblFieldDefs = makeLabel(QStringLiteral("LblFieldDefs"), QStringLiteral("FieldDefinitions"));
     LblFldDefName = makeLabel(QStringLiteral("LblFldDefName"), QStringLiteral("Field Name"));

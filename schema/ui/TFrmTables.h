@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/Screen.h"
 #include "schema/CreateTableStatement.h"
+#include "session/ui/SessionScreen.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +17,7 @@ class TStringGrid;
 // grid whose last row is always empty and stands for the next definition;
 // an existing table is picked from the list and dropped. The statement is
 // composed from the grid on demand, never kept in step with it.
-class TFrmTables : public Screen {
+class TFrmTables : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmTables(AppContext &context);

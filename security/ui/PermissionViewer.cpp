@@ -1,7 +1,7 @@
 #include "security/ui/PermissionViewer.h"
 
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
 #include "security/SecurityCatalog.h"
 #include "session/TSQLQuery.h"
 
@@ -10,7 +10,7 @@
 
 PermissionViewer::PermissionViewer(AppContext &context, const QString &name, const QString &caption,
                                    const QString &instructions)
-    : Screen(context, name, caption)
+    : SessionScreen(context, name, caption)
 {
     auto *layout = new QVBoxLayout(this);
     if (!instructions.isNull()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ class TSQLQuery;
 
 // What the three permission viewers share: one list filled from the first
 // column of a query over RDB$USER_PRIVILEGES, and a memo showing that query.
-class PermissionViewer : public Screen {
+class PermissionViewer : public SessionScreen {
     Q_OBJECT
 public:
     // instructions: the designed caption of LblInstructions; a null text

@@ -1,22 +1,27 @@
 #include "security/ui/TFrmAddRemRoles.h"
 
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
-#include "schema/TableNameRules.h"
-#include "schema/ui/StatementNote.h"
+#include "session/TableNameRules.h"
+#include "session/ui/StatementNote.h"
+#include "kit/NameLookup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
 #include "security/RoleStatements.h"
 #include "security/UserRoleCatalog.h"
 #include "session/SqlText.h"
+#include "session/TableNameRules.h"
 #include "session/TSimpleDataSet.h"
 #include "session/ui/CRTbl.h"
+#include "session/ui/StatementNote.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 TFrmAddRemRoles::TFrmAddRemRoles(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmAddRemRoles"), QStringLiteral("Add/Remove Roles"))
+    : SessionScreen(context, QStringLiteral("TFrmAddRemRoles"), QStringLiteral("Add/Remove Roles"))
 {
     // Made first, so it comes first in the tab order.
     TxtRoleName = make<TEdit>(QStringLiteral("TxtRoleName"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QPushButton;
 class StatementNote;
@@ -11,7 +11,7 @@ class TListBox;
 // picked from the list. The button's caption tells the mode the name puts the
 // screen in; the statement edit always shows what the button will run, one
 // drop for each role picked when several are.
-class TFrmAddRemRoles : public Screen {
+class TFrmAddRemRoles : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmAddRemRoles(AppContext &context);

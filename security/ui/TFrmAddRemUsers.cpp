@@ -1,18 +1,24 @@
 #include "security/ui/TFrmAddRemUsers.h"
 
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
-#include "app/ui/TMemo.h"
-#include "app/ui/Screens.h"
-#include "app/ui/TRadioGroup.h"
-#include "schema/TableNameRules.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
+#include "session/TableNameRules.h"
+#include "kit/LineBreak.h"
+#include "kit/MaskPassword.h"
+#include "kit/NameLookup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
 #include "security/UserPicks.h"
 #include "security/UserRoleCatalog.h"
 #include "security/UserStatements.h"
-#include "security/ui/TFrmEffectivePerm.h"
 #include "session/DbError.h"
 #include "session/SqlText.h"
+#include "session/TableNameRules.h"
 #include "session/TTransaction.h"
 
 #include <QCheckBox>
@@ -40,8 +46,8 @@ bool settledByRules(TEdit *edit)
 
 }
 
-TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmAddRemUsers"), QStringLiteral("Add/Remove Users")), m_screens(screens)
+TFrmAddRemUsers::TFrmAddRemUsers(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmAddRemUsers"), QStringLiteral("Add/Remove Users"))
 {
     LstUsers = make<TListBox>(QStringLiteral("LstUsers"));
     TxtUserName = make<TEdit>(QStringLiteral("TxtUserName"));
@@ -414,5 +420,5 @@ void TFrmAddRemUsers::CmdEffectivePermClick()
     // On the user the name edit shows; an unknown one leaves the connected user shown.
     session().SelectedName = TxtUserName->text();
     session().PermViewMode = QStringLiteral("USER");
-    context().shower->showModal(m_screens.get<TFrmEffectivePerm>());
+    context().showModal(QStringLiteral("TFrmEffectivePerm"));
 }

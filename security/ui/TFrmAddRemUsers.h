@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 #include "security/UserPicks.h"
+#include "session/ui/SessionScreen.h"
 
 #include <QStringList>
 
 class QCheckBox;
 class QPushButton;
-class Screens;
 class TEdit;
 class TListBox;
 class TMemo;
@@ -19,10 +19,10 @@ class TRadioGroup;
 // Shown beside the main menu; its controls keep their contents between
 // showings. Every statement, the permissive script included, is composed from
 // what the controls show, and again at the click.
-class TFrmAddRemUsers : public Screen {
+class TFrmAddRemUsers : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmAddRemUsers(AppContext &context, Screens &screens);
+    explicit TFrmAddRemUsers(AppContext &context);
 
 protected:
     void FormShow() override;
@@ -100,5 +100,4 @@ private:
     QString ShownUserSQL;
     QStringList GrantTables;
     QStringList GrantStatements;
-    Screens &m_screens;
 };

@@ -1,12 +1,11 @@
 #include "security/ui/TFrmEffectivePerm.h"
 
-#include "app/ui/Screens.h"
-#include "app/ui/TComboBox.h"
-#include "app/ui/TRadioGroup.h"
-#include "app/ui/TStringGrid.h"
+#include "kit/NameLookup.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TRadioGroup.h"
+#include "kit/ui/TStringGrid.h"
 #include "security/EffectivePermissions.h"
 #include "security/PermissionCatalogReader.h"
-#include "security/ui/TFrmStrayGrants.h"
 #include "session/SqlText.h"
 
 #include <QGridLayout>
@@ -46,9 +45,8 @@ void refill(TComboBox *combo, const QStringList &items, const QString &preferred
 
 }
 
-TFrmEffectivePerm::TFrmEffectivePerm(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmEffectivePerm"), QStringLiteral("Effective Permissions")),
-      m_screens(screens)
+TFrmEffectivePerm::TFrmEffectivePerm(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmEffectivePerm"), QStringLiteral("Effective Permissions"))
 {
     RGMode = make<TRadioGroup>(QStringLiteral("RGMode"), QStringLiteral("Show Permissions"),
                                QStringList{QStringLiteral("Of a User"), QStringLiteral("On a Table")});
@@ -210,5 +208,5 @@ void TFrmEffectivePerm::CmdRefreshClick()
 
 void TFrmEffectivePerm::CmdStrayGrantsClick()
 {
-    context().shower->showModal(m_screens.get<TFrmStrayGrants>());
+    context().showModal(QStringLiteral("TFrmStrayGrants"));
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 #include "security/PermissionCatalog.h"
 
 class QLabel;
 class QPushButton;
-class Screens;
 class TComboBox;
 class TRadioGroup;
 class TStringGrid;
@@ -15,10 +14,10 @@ class TStringGrid;
 // privilege comes from; or, for one table, what every user and role may do on
 // it. Read-only. Opened with the hand-over strings: PermViewMode "TABLE" shows
 // the table SelectedName, any other mode the user SelectedName.
-class TFrmEffectivePerm : public Screen {
+class TFrmEffectivePerm : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmEffectivePerm(AppContext &context, Screens &screens);
+    TFrmEffectivePerm(AppContext &context);
 
 protected:
     void FormShow() override;
@@ -58,5 +57,4 @@ private:
     QPushButton *CmdStrayGrants;
 
     PermissionCatalog m_catalog;
-    Screens &m_screens;
 };

@@ -1,14 +1,15 @@
 #include "security/ui/TFrmPermissions.h"
 
-#include "app/ui/Screens.h"
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
-#include "app/ui/TRadioGroup.h"
+#include "kit/ui/TRadioGroup.h"
 #include "security/PermissionStatements.h"
 #include "security/SecurityCatalog.h"
-#include "security/ui/TFrmEffectivePerm.h"
 #include "security/ui/TFrmUserPerm.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TRadioGroup.h"
 #include "session/SqlText.h"
 #include "session/ui/CRTbl.h"
 
@@ -16,10 +17,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-TFrmPermissions::TFrmPermissions(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmPermissions"),
-             QStringLiteral("Grant/Revoke Permissions on Tables to/from Users or Roles")),
-      m_screens(screens)
+TFrmPermissions::TFrmPermissions(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmPermissions"),
+             QStringLiteral("Grant/Revoke Permissions on Tables to/from Users or Roles"))
 {
     LblTableList = makeLabel(QStringLiteral("LblTableList"), QStringLiteral("Table List"));
     LstTables = make<TListBox>(QStringLiteral("LstTables"));
@@ -227,7 +227,7 @@ void TFrmPermissions::showViewer(const TListBox *list, const QString &mode)
         return;
     session().SelectedName = unpaddedName(current->text());
     session().PermViewMode = mode;
-    context().shower->showModal(m_screens.get<TFrmUserPerm>());
+    context().showModal(QStringLiteral("TFrmUserPerm"));
 }
 
 void TFrmPermissions::CmdTblToUsersClick()
@@ -246,5 +246,5 @@ void TFrmPermissions::CmdEffectivePermClick()
     const QListWidgetItem *current = LstTables->currentItem();
     session().SelectedName = current ? current->text() : QString();
     session().PermViewMode = QStringLiteral("TABLE");
-    context().shower->showModal(m_screens.get<TFrmEffectivePerm>());
+    context().showModal(QStringLiteral("TFrmEffectivePerm"));
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/ui/Screen.h"
 #include "session/TSimpleDataSet.h"
+#include "session/ui/SessionScreen.h"
 
 class QLabel;
 class QPushButton;
-class Screens;
 class TEdit;
 class TListBox;
 class TRadioGroup;
@@ -17,10 +16,10 @@ class TRadioGroup;
 // anew from what is picked then. Committing runs the edit's text, or one
 // statement per table when several tables are picked. Two buttons show who
 // holds what.
-class TFrmPermissions : public Screen {
+class TFrmPermissions : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmPermissions(AppContext &context, Screens &screens);
+    explicit TFrmPermissions(AppContext &context);
 
 protected:
     void FormShow() override;
@@ -72,5 +71,4 @@ private:
     QString TablesText;
     QString GranteesText;
     QString PrivilegesText;
-    Screens &m_screens;
 };

@@ -1,18 +1,16 @@
 #include "security/ui/TFrmRolesForUser.h"
 
-#include "app/ui/Screens.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
 #include "security/RoleGrantStatements.h"
 #include "security/SecurityCatalog.h"
-#include "security/ui/TFrmTbl4Role.h"
 #include "session/TSQLQuery.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-TFrmRolesForUser::TFrmRolesForUser(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmRolesForUser"), QStringLiteral("Roles grants")), m_screens(screens)
+TFrmRolesForUser::TFrmRolesForUser(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmRolesForUser"), QStringLiteral("Roles grants"))
 {
     LblInstructions = makeLabel(QStringLiteral("LblInstructions"), QStringLiteral("Click role name to view permissions."));
     LstUserRole = make<TListBox>(QStringLiteral("LstUserRole"));
@@ -54,5 +52,5 @@ void TFrmRolesForUser::LstUserRoleClick()
     if (session().RoleViewMode != QLatin1String("USER") || !LstUserRole->currentItem())
         return;
     session().SelectedName = LstUserRole->currentItem()->text();
-    context().shower->showModal(m_screens.get<TFrmTbl4Role>());
+    context().showModal(QStringLiteral("TFrmTbl4Role"));
 }

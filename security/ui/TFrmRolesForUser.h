@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QLabel;
-class Screens;
 class TListBox;
 class TMemo;
 
@@ -11,10 +10,10 @@ class TMemo;
 // "USER"), or every grantee recorded against the role in SelectedName. Values
 // are listed as the server returns them, blanks included. In user mode a
 // click on a role shows the tables of that role.
-class TFrmRolesForUser : public Screen {
+class TFrmRolesForUser : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmRolesForUser(AppContext &context, Screens &screens);
+    explicit TFrmRolesForUser(AppContext &context);
 
 protected:
     void FormShow() override;
@@ -26,5 +25,4 @@ private:
     TListBox *LstUserRole;
     QLabel *LblSqlStatement;
     TMemo *TxtSql;
-    Screens &m_screens;
 };

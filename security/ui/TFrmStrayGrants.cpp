@@ -1,8 +1,8 @@
 #include "security/ui/TFrmStrayGrants.h"
 
-#include "app/ui/TMemo.h"
+#include "kit/ui/TMemo.h"
 #include "journal/ChangeJournal.h"
-#include "app/ui/TStringGrid.h"
+#include "kit/ui/TStringGrid.h"
 #include "security/PermissionCatalogReader.h"
 #include "session/Session.h"
 
@@ -29,7 +29,7 @@ QString commitCaption(int statements)
 }
 
 TFrmStrayGrants::TFrmStrayGrants(AppContext &context)
-    : Screen(context, QStringLiteral("TFrmStrayGrants"), QStringLiteral("Grants That Point Nowhere"))
+    : SessionScreen(context, QStringLiteral("TFrmStrayGrants"), QStringLiteral("Grants That Point Nowhere"))
 {
     LblNote = makeLabel(QStringLiteral("LblNote"), QString());
     LblNote->setWordWrap(true);

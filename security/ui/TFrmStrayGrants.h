@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 #include "security/StrayGrants.h"
 
 class QLabel;
@@ -13,7 +13,7 @@ class TStringGrid;
 // lines picked compose the statements shown; the commit button runs the
 // statements of the lines picked at that moment in one transaction (each
 // journaled once it has committed), and reads the grants again.
-class TFrmStrayGrants : public Screen {
+class TFrmStrayGrants : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmStrayGrants(AppContext &context);

@@ -1,17 +1,14 @@
 #include "security/ui/TFrmTbl4Role.h"
 
-#include "app/ui/Screens.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TListBox.h"
 #include "security/PermissionQueries.h"
-#include "security/ui/TFrmTblPerm.h"
 #include "session/TSQLQuery.h"
 
 #include <QLabel>
 
-TFrmTbl4Role::TFrmTbl4Role(AppContext &context, Screens &screens)
+TFrmTbl4Role::TFrmTbl4Role(AppContext &context)
     : PermissionViewer(context, QStringLiteral("TFrmTbl4Role"), QStringLiteral("Tables for Role"),
-                       QStringLiteral("Click table name to view permissions.")),
-      m_screens(screens)
+                       QStringLiteral("Click table name to view permissions."))
 {
     on(LstUserPerm, &TListBox::Click, [this] { LstUserPermClick(); });
 }
@@ -33,5 +30,5 @@ void TFrmTbl4Role::LstUserPermClick()
         return;
     session().SelectedTable = LstUserPerm->currentItem()->text();
     session().PermViewMode = QStringLiteral("USER");
-    context().shower->showModal(m_screens.get<TFrmTblPerm>());
+    context().showModal(QStringLiteral("TFrmTblPerm"));
 }

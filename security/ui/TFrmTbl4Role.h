@@ -2,7 +2,6 @@
 
 #include "security/ui/PermissionViewer.h"
 
-class Screens;
 
 // "Tables for Role": the tables the role in SelectedName holds privileges on;
 // a click on one shows the role's privileges on it. A failure while reading is
@@ -10,7 +9,7 @@ class Screens;
 class TFrmTbl4Role : public PermissionViewer {
     Q_OBJECT
 public:
-    TFrmTbl4Role(AppContext &context, Screens &screens);
+    explicit TFrmTbl4Role(AppContext &context);
 
 protected:
     void FormShow() override;
@@ -18,5 +17,4 @@ protected:
 private:
     void LstUserPermClick();
 
-    Screens &m_screens;
 };

@@ -1,13 +1,14 @@
 #include "security/ui/TFrmUserInRoles.h"
 
-#include "app/ui/Screens.h"
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
-#include "app/ui/TRadioGroup.h"
+#include "kit/ui/TRadioGroup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TRadioGroup.h"
 #include "security/RoleGrantStatements.h"
 #include "security/SecurityCatalog.h"
-#include "security/ui/TFrmRolesForUser.h"
 #include "session/SqlText.h"
 #include "session/ui/CRTbl.h"
 
@@ -30,9 +31,8 @@ QString pickedText(const TListBox *list)
 
 }
 
-TFrmUserInRoles::TFrmUserInRoles(AppContext &context, Screens &screens)
-    : Screen(context, QStringLiteral("TFrmUserInRoles"), QStringLiteral("Add/Remove Users To/From Roles")),
-      m_screens(screens)
+TFrmUserInRoles::TFrmUserInRoles(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmUserInRoles"), QStringLiteral("Add/Remove Users To/From Roles"))
 {
     LblUsers = makeLabel(QStringLiteral("LblUsers"), QStringLiteral("List Of Users"));
     LstUser = make<TListBox>(QStringLiteral("LstUser"));
@@ -199,7 +199,7 @@ void TFrmUserInRoles::showRolesForUser(const QString &name, const QString &mode)
 {
     session().SelectedName = unpaddedName(name);
     session().RoleViewMode = mode;
-    context().shower->showModal(m_screens.get<TFrmRolesForUser>());
+    context().showModal(QStringLiteral("TFrmRolesForUser"));
 }
 
 void TFrmUserInRoles::CmdRoles4UserClick()

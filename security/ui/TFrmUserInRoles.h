@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/ui/Screen.h"
 #include "session/TSimpleDataSet.h"
+#include "session/ui/SessionScreen.h"
 
 class QLabel;
 class QPushButton;
-class Screens;
 class TEdit;
 class TListBox;
 class TRadioGroup;
@@ -15,10 +14,10 @@ class TRadioGroup;
 // read-only edit, which the button executes as it stands. A click in either
 // list and the grant/revoke switch compose it anew; while either list has
 // nothing picked there is no statement and the button is off.
-class TFrmUserInRoles : public Screen {
+class TFrmUserInRoles : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmUserInRoles(AppContext &context, Screens &screens);
+    explicit TFrmUserInRoles(AppContext &context);
 
 protected:
     void FormShow() override;
@@ -56,5 +55,4 @@ private:
 
     // "Grant " or "Revoke ": only feeds the button's caption. Kept between shows.
     QString GrantVerb;
-    Screens &m_screens;
 };

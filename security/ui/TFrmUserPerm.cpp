@@ -1,16 +1,13 @@
 #include "security/ui/TFrmUserPerm.h"
 
-#include "app/ui/Screens.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TListBox.h"
 #include "security/PermissionQueries.h"
-#include "security/ui/TFrmTblPerm.h"
 
 #include <QLabel>
 
-TFrmUserPerm::TFrmUserPerm(AppContext &context, Screens &screens)
+TFrmUserPerm::TFrmUserPerm(AppContext &context)
     : PermissionViewer(context, QStringLiteral("TFrmUserPerm"), QStringLiteral("Role Permissions"),
-                       QStringLiteral("Dynamic Message")),
-      m_screens(screens)
+                       QStringLiteral("Dynamic Message"))
 {
     on(LstUserPerm, &TListBox::Click, [this] { LstUserPermClick(); });
 }
@@ -32,5 +29,5 @@ void TFrmUserPerm::LstUserPermClick()
     if (session().PermViewMode == QLatin1String("TABLE") || !LstUserPerm->currentItem())
         return;
     session().SelectedTable = LstUserPerm->currentItem()->text();
-    context().shower->showModal(m_screens.get<TFrmTblPerm>());
+    context().showModal(QStringLiteral("TFrmTblPerm"));
 }

@@ -2,7 +2,6 @@
 
 #include "security/ui/PermissionViewer.h"
 
-class Screens;
 
 // "Role Permissions": with PermViewMode "TABLE" the grantees of the table in
 // SelectedName (clicks do nothing), otherwise the tables the user or role in
@@ -11,7 +10,7 @@ class Screens;
 class TFrmUserPerm : public PermissionViewer {
     Q_OBJECT
 public:
-    TFrmUserPerm(AppContext &context, Screens &screens);
+    explicit TFrmUserPerm(AppContext &context);
 
 protected:
     void FormShow() override;
@@ -19,5 +18,4 @@ protected:
 private:
     void LstUserPermClick();
 
-    Screens &m_screens;
 };

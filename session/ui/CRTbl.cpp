@@ -1,9 +1,9 @@
 #include "session/ui/CRTbl.h"
 
-#include "app/ui/AppContext.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TListBox.h"
 #include "session/DbError.h"
 #include "session/TSQLTable.h"
+#include "session/ui/AppContext.h"
 
 QStringList CRTbl::FieldsForTable(const QString &tableName)
 {

@@ -1,16 +1,17 @@
 #include "session/ui/TFrmOpen.h"
 
-#include "app/ui/TComboBox.h"
-#include "app/ui/TEdit.h"
+#include "kit/IniFile.h"
+#include "kit/LineBreak.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TEdit.h"
 #include "session/DbError.h"
-#include "session/IniFile.h"
 #include "session/StoredConnections.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-TFrmOpen::TFrmOpen(AppContext &context) : Screen(context, QStringLiteral("TFrmOpen"), QStringLiteral("Open Connection"))
+TFrmOpen::TFrmOpen(AppContext &context) : SessionScreen(context, QStringLiteral("TFrmOpen"), QStringLiteral("Open Connection"))
 {
     LblConnName = makeLabel(QStringLiteral("LblConnName"),
                             QStringLiteral("Connection Name (Required to store connection information)"));

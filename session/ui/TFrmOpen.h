@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "session/ui/SessionScreen.h"
 
 class QLabel;
 class QPushButton;
@@ -10,7 +10,7 @@ class TEdit;
 // "Open Connection": the connection data of a database, opened as the
 // session's connection and, on request, kept under a name in the stored
 // connections file for picking again later.
-class TFrmOpen : public Screen {
+class TFrmOpen : public SessionScreen {
     Q_OBJECT
 public:
     explicit TFrmOpen(AppContext &context);

@@ -1,10 +1,10 @@
 // The built-in pictures: each image button of the main menu shows one of its
 // own, all of one size, whatever icon theme the machine has; the window icon
 // and the screens' backdrop load.
-#include "app/ui/Images.h"
-#include "app/ui/Screen.h"
 #include "app/ui/Screens.h"
 #include "app/ui/TFrmMain.h"
+#include "kit/ui/Images.h"
+#include "kit/ui/Screen.h"
 #include "tests/support/Scripted.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // The tools' folder screen, the session password screen and the main menu's
 // "Set Location of ISQL.EXE", driven by their controls.
-#include "app/IsqlLocationFile.h"
 #include "app/ui/Screens.h"
-#include "app/ui/TEdit.h"
+#include "app/ui/TFrmisqlLocation.h"
 #include "app/ui/TFrmMain.h"
 #include "app/ui/TFrmSysDBAPW.h"
-#include "app/ui/TFrmisqlLocation.h"
+#include "createdb/IsqlLocationFile.h"
+#include "kit/ui/TEdit.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UiDriver.h"

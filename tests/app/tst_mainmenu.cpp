@@ -1,7 +1,7 @@
 // The program's screens and its main menu, driven offscreen.
-#include "app/ui/Screen.h"
 #include "app/ui/Screens.h"
 #include "app/ui/TFrmMain.h"
+#include "kit/ui/Screen.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/WorkingFolder.h"

@@ -1,10 +1,10 @@
 // The main menu's start-up checks and update preference, the About and update
 // message screens, and the update check they run, in a working folder made
 // per test.
-#include "app/UpdateCheck.h"
 #include "app/ui/Screens.h"
-#include "app/ui/TCentredMemo.h"
 #include "app/ui/TFrmMain.h"
+#include "app/UpdateCheck.h"
+#include "kit/ui/TCentredMemo.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestFiles.h"

@@ -1,9 +1,10 @@
 // The update check's pieces: the version split and compare, the version's
 // place in the document, and the bounded fetch against a loopback server.
-#include "app/DocumentFetch.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateSettings.h"
-#include "session/IniFile.h"
+#include "kit/AppVersion.h"
+#include "kit/DocumentFetch.h"
+#include "kit/IniFile.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QElapsedTimer>

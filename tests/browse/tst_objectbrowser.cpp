@@ -1,11 +1,11 @@
 // The object browser against real Firebird: its three lists and the
 // hand-over of a clicked object to the SQL console.
 #include "app/ui/Screens.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
-#include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TFrmShowTbls.h"
+#include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
 #include "session/SqlText.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"

@@ -1,12 +1,12 @@
 // The SQL console against real Firebird: typed statements, the result grid,
 // the hand-over from the object browser, and loads that are cut short.
-#include "app/ui/Screen.h"
-#include "app/ui/TMemo.h"
 #include "browse/ui/ResultModel.h"
 #include "browse/ui/TFrmSQL.h"
 #include "browse/ui/TResultGrid.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/TMemo.h"
 #include "session/DbError.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TListBox.h"
 #include "browse/StatementHistory.h"
 #include "session/TTransaction.h"
 #include "tests/support/Scripted.h"

@@ -3,7 +3,7 @@
 #include "createdb/CreateDbMessages.h"
 #include "createdb/CreateDbStatements.h"
 #include "createdb/FirebirdTools.h"
-#include "session/PrivateFile.h"
+#include "kit/PrivateFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>

@@ -2,13 +2,13 @@
 // show and close resets, the checks before any tool runs, and databases made
 // for real by Firebird's own isql, here (the embedded engine) and on
 // the loopback test server.
-#include "app/IsqlLocationFile.h"
 #include "app/ui/Screens.h"
-#include "app/ui/TEdit.h"
-#include "app/ui/TMemo.h"
-#include "app/ui/TRadioGroup.h"
 #include "createdb/DatabaseProbe.h"
+#include "createdb/IsqlLocationFile.h"
 #include "createdb/ui/TFrmCreateDB.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
 #include "session/DbError.h"
 #include "session/EngineShutdown.h"
 #include "session/TSQLQuery.h"

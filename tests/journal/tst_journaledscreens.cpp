@@ -1,6 +1,6 @@
-#include "app/ui/Screen.h"
+#include "kit/ui/Screen.h"
 #include "app/ui/Screens.h"
-#include "app/ui/TRadioGroup.h"
+#include "kit/ui/TRadioGroup.h"
 #include "journal/ChangeJournal.h"
 #include "journal/UndoComposer.h"
 #include "session/SqlText.h"

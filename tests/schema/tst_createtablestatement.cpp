@@ -1,6 +1,6 @@
 // Table statements and name rules, without a database.
 #include "schema/CreateTableStatement.h"
-#include "schema/TableNameRules.h"
+#include "session/TableNameRules.h"
 
 #include <QtTest>
 

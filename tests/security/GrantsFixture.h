@@ -3,8 +3,8 @@
 // The program's screens over a database made for one test, the session
 // connected to it as the Open Connection screen leaves it.
 #include "app/ui/Screens.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
 #include "session/TSQLConnection.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"

@@ -1,6 +1,6 @@
 // The role screen driven by name against a real Firebird database.
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
 #include "security/ui/TFrmAddRemRoles.h"
 #include "session/TSQLConnection.h"
 #include "tests/support/Scripted.h"

@@ -3,10 +3,14 @@
 // statement works over the loopback test server, with names of its own that
 // it drops again; listing and composing alone run on an embedded file.
 #include "app/ui/Screens.h"
-#include "app/ui/TEdit.h"
-#include "app/ui/TListBox.h"
-#include "app/ui/TMemo.h"
-#include "app/ui/TRadioGroup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TListBox.h"
+#include "kit/ui/TMemo.h"
+#include "kit/ui/TRadioGroup.h"
 #include "security/ui/TFrmAddRemUsers.h"
 #include "session/DbError.h"
 #include "session/SqlText.h"
@@ -77,7 +81,7 @@ struct UserScreen {
 
     explicit UserScreen(std::unique_ptr<TestDatabase> database) : db(std::move(database))
     {
-        screen = std::make_unique<TFrmAddRemUsers>(context, screens);
+        screen = std::make_unique<TFrmAddRemUsers>(context);
         screen->resize(800, 700);
     }
     // The session connection as the given user (SYSDBA when none), then the screen shown.

@@ -1,10 +1,10 @@
 // The effective permissions screen and the report of grants that point
 // nowhere, driven by name over the loopback test server (users live in its
 // security database), read back from the catalogue where they change it.
-#include "app/ui/TComboBox.h"
-#include "app/ui/TRadioGroup.h"
-#include "app/ui/TStringGrid.h"
-#include "app/ui/TEdit.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TRadioGroup.h"
+#include "kit/ui/TStringGrid.h"
+#include "kit/ui/TEdit.h"
 #include "journal/ChangeJournal.h"
 #include "security/ui/TFrmAddRemUsers.h"
 #include "security/ui/TFrmEffectivePerm.h"

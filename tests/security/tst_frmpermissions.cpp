@@ -1,6 +1,6 @@
 // Table permissions and the viewers it opens, driven by name against a real Firebird database.
-#include "app/ui/TEdit.h"
-#include "app/ui/TRadioGroup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TRadioGroup.h"
 #include "schema/ui/TFrmIndexes.h"
 #include "security/ui/TFrmAddRemUsers.h"
 #include "security/ui/TFrmPermissions.h"

@@ -1,6 +1,6 @@
 // Role membership and the roles-of-a-user view, driven by name against a real Firebird database.
-#include "app/ui/TEdit.h"
-#include "app/ui/TRadioGroup.h"
+#include "kit/ui/TEdit.h"
+#include "kit/ui/TRadioGroup.h"
 #include "security/ui/TFrmRolesForUser.h"
 #include "security/ui/TFrmTbl4Role.h"
 #include "security/ui/TFrmTblPerm.h"

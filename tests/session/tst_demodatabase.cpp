@@ -1,8 +1,8 @@
 // The demo working folder: the database a newcomer tries the program on, and
 // the stored connection "Demo" that opens it with no server running.
-#include "app/ui/TComboBox.h"
+#include "kit/IniFile.h"
+#include "kit/ui/TComboBox.h"
 #include "session/DemoDatabase.h"
-#include "session/IniFile.h"
 #include "session/TSQLQuery.h"
 #include "session/ui/TFrmOpen.h"
 #include "tests/support/Scripted.h"

@@ -1,8 +1,8 @@
 // The Open Connection screen driven by its controls, against real Firebird
 // databases (embedded, and over the loopback test server) and a stored
 // connections file in a working folder of the test's own.
-#include "app/ui/TComboBox.h"
-#include "app/ui/TEdit.h"
+#include "kit/ui/TComboBox.h"
+#include "kit/ui/TEdit.h"
 #include "session/ui/TFrmOpen.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"

@@ -1,5 +1,6 @@
 // The helpers every screen shares: selections, masks, a table's columns.
-#include "app/ui/TListBox.h"
+#include "kit/MaskPassword.h"
+#include "kit/ui/TListBox.h"
 #include "session/DbError.h"
 #include "session/Session.h"
 #include "session/ui/CRTbl.h"

@@ -1,4 +1,5 @@
 #include "session/ServerAddress.h"
+#include "kit/NameLookup.h"
 #include "session/SqlText.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 // The stored connections file: what is read back from a section, and what a store writes.
-#include "session/IniFile.h"
+#include "kit/IniFile.h"
 #include "session/StoredConnections.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DocumentFetch.h"
-#include "app/ui/AppContext.h"
-#include "app/ui/Screen.h"
+#include "kit/DocumentFetch.h"
+#include "kit/ui/Screen.h"
+#include "session/ui/AppContext.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,7 +1,7 @@
 #include "tests/support/UiDriver.h"
 
-#include "app/ui/TRadioGroup.h"
-#include "app/ui/TStringGrid.h"
+#include "kit/ui/TRadioGroup.h"
+#include "kit/ui/TStringGrid.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

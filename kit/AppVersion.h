@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QString>
+
+inline const QString AppVersion = QStringLiteral("1.0.0.0");
