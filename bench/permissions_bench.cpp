@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     AppContext context;
     Shower shower;
     context.shower = &shower;
-    TSQLConnection &connection = context.session.connection();
+    TSQLConnection &connection = context.session.makeConnection(); // as Open Connection does
     QString host = QStringLiteral("embedded"), port, password = QStringLiteral("masterkey");
     if (overServer) {
         const QString server = qEnvironmentVariable("KELVANE_TEST_SERVER");
