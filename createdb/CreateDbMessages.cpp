@@ -70,6 +70,11 @@ QString ownerAdded(const QString &owner)
     return QStringLiteral("owner ") + owner + QStringLiteral(" was added and stays");
 }
 
+QString ownerMayHaveBeenAdded(const QString &owner)
+{
+    return QStringLiteral("owner ") + owner + QStringLiteral(" may have been added");
+}
+
 QString unfinishedFileRemoved()
 {
     return QStringLiteral("The file isql had begun was removed.");

@@ -24,6 +24,7 @@ QString stopped(const QString &name);
 // Lines added to a message: what the attempt changed or left behind.
 QString ownerExists(const QString &owner);
 QString ownerAdded(const QString &owner);
+QString ownerMayHaveBeenAdded(const QString &owner);
 QString unfinishedFileRemoved();
 QString unfinishedFileKept(const QString &why);
 QString placeholderKept(const QString &why);

@@ -6,7 +6,11 @@
 #include "kit/MaskPassword.h"
 #include "session/SqlText.h"
 
+#include <algorithm>
+
 namespace {
+
+const QString Administrator = QStringLiteral("SYSDBA");
 
 // The proposed text with the owner's password as given: as typed, or as stars.
 QString proposedText(const CreateDbInput &input, const QString &password)
@@ -57,15 +61,70 @@ QString databaseFileName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString ownerListedQuery(const QString &owner)
+QString securityDatabaseAddress(const QString &host, const QString &port)
 {
-    return QStringLiteral("SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = ") + sqlQuoted(owner.toUpper());
+    return remoteDatabaseAddress(host, port, QStringLiteral("security.db"));
 }
 
-QString createOwnerStatement(const QString &owner, const QString &password)
+QStringList gsecSessionArguments(const QString &passwordFile, const QString &securityDatabase)
 {
-    return QStringLiteral("CREATE USER ") + sqlIdentifier(owner.toUpper()) + QStringLiteral(" PASSWORD ")
-        + sqlQuoted(password);
+    QStringList arguments{QStringLiteral("-user"), Administrator, QStringLiteral("-fetch_password"), passwordFile};
+    if (!securityDatabase.isEmpty())
+        arguments << QStringLiteral("-database") << securityDatabase;
+    return arguments;
+}
+
+QByteArray gsecAddCommands(const QString &owner, const QString &ownerPassword)
+{
+    return (QStringLiteral("add ") + owner + QStringLiteral(" -pw ") + ownerPassword + QStringLiteral("\nquit\n"))
+        .toLocal8Bit();
+}
+
+QStringList gsecDisplayArguments(const QString &passwordFile, const QString &securityDatabase, const QString &owner)
+{
+    return gsecSessionArguments(passwordFile, securityDatabase) << QStringLiteral("-display") << owner;
+}
+
+bool gsecListsUser(const QString &output, const QString &owner)
+{
+    const QString name = owner.toUpper();
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) == name)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Why gsec would not read the text as one word exactly as typed; empty when it would.
+QString gsecWordRefusal(const QString &text, const QString &what)
+{
+    const auto blank = [](QChar c) { return c.isSpace(); };
+    if (std::any_of(text.begin(), text.end(), blank))
+        return QStringLiteral("gsec cannot take an owner's %1 with a blank in it.").arg(what);
+    // Printable ASCII: blanks are dealt with above, control characters are not printable.
+    const auto plain = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; };
+    if (!std::all_of(text.begin(), text.end(), plain))
+        return QStringLiteral("gsec cannot take an owner's %1 with a character outside plain ASCII in it.").arg(what);
+    if (!text.isEmpty() && QStringLiteral("-?'\"").contains(text.front()))
+        return QStringLiteral("gsec cannot take an owner's %1 that begins with a dash, a question mark or a quote.")
+            .arg(what);
+    return QString();
+}
+
+}
+
+QString gsecRefusal(const QString &owner, const QString &password)
+{
+    if (const QString refusal = gsecWordRefusal(owner, QStringLiteral("name")); !refusal.isEmpty())
+        return refusal;
+    if (const QString refusal = gsecWordRefusal(password, QStringLiteral("password")); !refusal.isEmpty())
+        return refusal;
+    if (password.size() > LongestPassword)
+        return QStringLiteral("An owner's password longer than %1 characters cannot be used to log in.")
+            .arg(LongestPassword);
+    return QString();
 }
 
 QString grantCreateDatabaseStatement(const QString &owner)

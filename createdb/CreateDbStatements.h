@@ -41,18 +41,30 @@ QString createDbScriptText(const QString &proposedText);
 // The file-name part of a path: what follows its last "/".
 QString databaseFileName(const QString &path);
 
-// The owner is listed and added over an attachment of the administrator's,
-// not by gsec, which keeps no password exactly as typed: it splits what it
-// reads at blanks and knows no quoting (a password "a b" becomes "a" and adds
-// a user B), and it changes or refuses one that begins with a quote or "-".
-// Names are upper-cased, as a typed user name logs in.
+// The security database of that server, by the alias Firebird 3 installs.
+QString securityDatabaseAddress(const QString &host, const QString &port);
 
-// One row for each user of that name in the security database.
-QString ownerListedQuery(const QString &owner);
-// The owner with exactly the typed password.
-QString createOwnerStatement(const QString &owner, const QString &password);
-// This machine's security database, by the alias Firebird installs, for the embedded engine.
-inline const QString LocalSecurityDatabase = QStringLiteral("security.db");
+// gsec run as the administrator, who gives the password in a file, so that it
+// never stands on a command line. securityDatabase empty: this machine's.
+// With no command after these, gsec reads its commands from its input.
+QStringList gsecSessionArguments(const QString &passwordFile, const QString &securityDatabase);
+// What gsec then reads to add an owner: the owner's password stays off the
+// command line too.
+QByteArray gsecAddCommands(const QString &owner, const QString &ownerPassword);
+// gsec listing one user: prints nothing when there is no such user.
+QStringList gsecDisplayArguments(const QString &passwordFile, const QString &securityDatabase, const QString &owner);
+// Whether gsec's listing holds a row for the user (names compare upper-cased, as gsec keeps them).
+bool gsecListsUser(const QString &output, const QString &owner);
+
+// Why gsec would not add the owner with exactly the name and password typed,
+// for the user; empty when it would. gsec splits what it reads at blanks and
+// knows no quoting; it takes a word beginning with "-" for a switch and one
+// beginning with "?" for a call for help, drops a quote a word begins with,
+// and refuses any character outside printable ASCII. A password longer than
+// the client library carries would be stored, yet no one could log in with it.
+QString gsecRefusal(const QString &owner, const QString &password);
+// The longest password a login carries.
+inline constexpr int LongestPassword = 127;
 
 // On Firebird 3 only an administrator, or a user granted it, creates databases on a server.
 QString grantCreateDatabaseStatement(const QString &owner);

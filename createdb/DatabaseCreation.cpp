@@ -5,14 +5,16 @@
 #include "kit/LineBreak.h"
 #include "session/Session.h"
 
-#include <algorithm>
-
 using namespace CreateDbMessages;
 
 DatabaseCreation::DatabaseCreation(const CreationRequest &request)
     : m_request(request), m_name(databaseFileName(request.path))
 {
-    if (!m_request.remote)
+    // Before anything is looked at or run: what was typed cannot reach the owner as typed.
+    if (const QString refusal = m_request.namedOwner ? gsecRefusal(m_request.owner, m_request.ownerPassword) : QString();
+        !refusal.isEmpty())
+        finish(notCreatedBecause(refusal));
+    else if (!m_request.remote)
         go(Step::CheckNoFile);
     else if (m_request.host.isEmpty())
         finish(hostRequired());
@@ -82,7 +84,7 @@ void DatabaseCreation::done(const Outcome &outcome)
         break;
     case Step::ListOwner:
         if (!outcome.failure.isEmpty()) {
-            fail(notCreatedBecause(outcome.failure));
+            fail(m_stopAsked ? stopped(m_name) : notCreatedBecause(outcome.failure));
         } else if (outcome.found) {
             m_ownerExisted = true;
             afterOwner();
@@ -92,7 +94,8 @@ void DatabaseCreation::done(const Outcome &outcome)
         break;
     case Step::AddOwner:
         if (!outcome.failure.isEmpty()) {
-            fail(notCreatedBecause(outcome.failure));
+            m_ownerMayBeAdded = outcome.cutShort;
+            fail(m_stopAsked ? stopped(m_name) : notCreatedBecause(outcome.failure));
         } else {
             m_ownerAdded = true;
             afterOwner();
@@ -188,6 +191,8 @@ void DatabaseCreation::finish(const QString &message, bool made)
         lines << ownerExists(m_request.owner);
     if (m_ownerAdded && !made)
         lines << ownerAdded(m_request.owner);
+    if (m_ownerMayBeAdded)
+        lines << ownerMayHaveBeenAdded(m_request.owner);
     lines << m_leftBehind;
     m_report = lines.join(LineBreak);
     m_next = Step::Done;
@@ -209,9 +214,7 @@ QString DatabaseCreation::requestRefusal() const
 {
     if (!m_request.hasIsql)
         return QStringLiteral("There is no isql-fb or isql program in %1.").arg(m_request.toolsFolder);
-    // Firebird keeps such a name as typed for the database's owner, but upper-cased for the user.
-    const QString &owner = m_request.owner;
-    if (m_request.namedOwner && std::any_of(owner.begin(), owner.end(), [](QChar c) { return c.isSpace(); }))
-        return QStringLiteral("An owner's name cannot hold a blank.");
+    if (m_request.namedOwner && !m_request.hasGsec)
+        return QStringLiteral("There is no gsec program in %1.").arg(m_request.toolsFolder);
     return QString();
 }

@@ -16,6 +16,7 @@ struct CreationRequest {
     QString adminPassword; // as typed, for a named owner
     QString toolsFolder;
     bool hasIsql = false;
+    bool hasGsec = false;
 };
 
 // The order in which a database is created and what each outcome means,
@@ -31,8 +32,8 @@ public:
         CheckFileCanBeMade, // local: failure says why no file can be made at the path
         CheckNoDatabase,    // remote: whether the database opens for the administrator (found: refused)
         MakePlaceholder,    // remote named owner: the administrator's ScratchDatabase at the place, for the owner's steps
-        ListOwner,          // the administrator's attachment lists the owner (found: known already)
-        AddOwner,           // it adds the owner with the typed password
+        ListOwner,          // gsec lists the owner (found: known already)
+        AddOwner,           // gsec adds the owner with the typed password
         GrantCreate,        // the owner may create databases, over the placeholder's attachment
         DropPlaceholder,
         RunIsql,            // the script
@@ -87,6 +88,7 @@ private:
     bool m_placeholder = false;     // made and not dropped yet
     bool m_ownerExisted = false;
     bool m_ownerAdded = false;
+    bool m_ownerMayBeAdded = false; // adding it was cut short
     Outcome m_isql;
     QString m_pending;              // the message, once the placeholder is dropped
     QStringList m_leftBehind;       // lines for what stays that should not

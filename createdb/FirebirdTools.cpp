@@ -15,3 +15,8 @@ QString FirebirdTools::isql() const
     const QString debian = program(QStringLiteral("isql-fb"));
     return debian.isEmpty() ? program(QStringLiteral("isql")) : debian;
 }
+
+QString FirebirdTools::gsec() const
+{
+    return program(QStringLiteral("gsec"));
+}

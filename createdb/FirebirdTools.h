@@ -10,6 +10,8 @@ public:
     QString folder() const { return m_folder; }
     // The folder's isql-fb (Debian's name for it), else its isql; empty when neither is there.
     QString isql() const;
+    // Empty when there is none.
+    QString gsec() const;
 
 private:
     QString program(const QString &name) const;

@@ -1,5 +1,6 @@
 #include "kit/PrivateFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -59,4 +60,14 @@ void append(const QString &path, const QByteArray &bytes)
         fail(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+}
+
+PasswordFile::PasswordFile(const QString &password)
+    : m_file(QDir(QDir::tempPath()).filePath(QStringLiteral("kelvane-XXXXXX")))
+{
+    // A temporary file is made owner-only from the start.
+    const QByteArray bytes = password.toUtf8();
+    if (!m_file.open() || !m_file.setPermissions(OwnerOnly) || m_file.write(bytes) != bytes.size() || !m_file.flush())
+        fail(m_file.fileName(), m_file.errorString());
+    m_file.close();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 
 // Files that hold passwords: readable and writable by their owner only.
 namespace PrivateFile {
@@ -18,3 +19,16 @@ void write(const QString &path, const QByteArray &bytes);
 void append(const QString &path, const QByteArray &bytes);
 
 }
+
+// A password in a file of its own, for a tool that reads it from there, so
+// that it never stands on a command line; the file is removed with the object
+// (also when a signal unwinds the stack).
+class PasswordFile {
+public:
+    // Throws std::runtime_error when the file cannot be made.
+    explicit PasswordFile(const QString &password);
+    QString path() const { return m_file.fileName(); }
+
+private:
+    QTemporaryFile m_file;
+};

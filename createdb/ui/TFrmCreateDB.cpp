@@ -4,7 +4,6 @@
 #include "createdb/CreateDbStatements.h"
 #include "createdb/DatabaseProbe.h"
 #include "createdb/FirebirdTools.h"
-#include "kit/PrivateFile.h"
 #include "createdb/IsqlLocationFile.h"
 #include "kit/PrivateFile.h"
 #include "createdb/ScratchDatabase.h"
@@ -14,7 +13,6 @@
 #include "kit/ui/TMemo.h"
 #include "kit/ui/TRadioGroup.h"
 #include "session/DbError.h"
-#include "session/TSQLQuery.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -306,6 +304,7 @@ CreationRequest TFrmCreateDB::request(const FirebirdTools &tools) const
     request.adminPassword = TxtAdminPW->text();
     request.toolsFolder = tools.folder();
     request.hasIsql = !tools.isql().isEmpty();
+    request.hasGsec = !tools.gsec().isEmpty();
     return request;
 }
 
@@ -344,6 +343,7 @@ Outcome outcomeOf(const ToolRun &run)
 
 Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const CreationRequest &request)
 {
+    const QString securityDatabase = request.remote ? securityDatabaseAddress(request.host, request.port) : QString();
     const QString administrator = QStringLiteral("SYSDBA");
     Outcome outcome;
     switch (step) {
@@ -375,21 +375,20 @@ Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const Creat
         break;
     }
     case Step::ListOwner: {
-        bool listed = false;
-        outcome = asAdministrator(request, [&](TSQLConnection &connection) {
-            TSQLQuery query(&connection);
-            query.SQL = ownerListedQuery(request.owner);
-            query.Open();
-            listed = !query.Eof();
-        });
-        outcome.found = listed;
+        // The administrator's password reaches gsec in a file of its own, removed with it.
+        const PasswordFile passwordFile(request.adminPassword);
+        const ToolRun listed = runTool(tools.gsec(), gsecDisplayArguments(passwordFile.path(), securityDatabase, request.owner));
+        outcome = outcomeOf(listed);
+        outcome.found = listed.succeeded() && gsecListsUser(listed.output(), request.owner);
         break;
     }
-    case Step::AddOwner:
-        outcome = asAdministrator(request, [&](TSQLConnection &connection) {
-            connection.ExecuteDirect(createOwnerStatement(request.owner, request.ownerPassword));
-        });
+    case Step::AddOwner: {
+        const PasswordFile passwordFile(request.adminPassword);
+        // The owner's password goes to gsec's input, out of the process list.
+        outcome = outcomeOf(runTool(tools.gsec(), gsecSessionArguments(passwordFile.path(), securityDatabase),
+                                    gsecAddCommands(request.owner, request.ownerPassword)));
         break;
+    }
     case Step::GrantCreate:
         outcome = onServer([&] { m_placeholder->connection().ExecuteDirect(grantCreateDatabaseStatement(request.owner)); });
         break;
@@ -421,9 +420,9 @@ Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const Creat
     return outcome;
 }
 
-ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &arguments)
+ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &arguments, const QByteArray &input)
 {
-    const std::unique_ptr<ProcessRun> run = context().processes->start(program, arguments, ToolRun::TimeoutMs, {});
+    const std::unique_ptr<ProcessRun> run = context().processes->start(program, arguments, ToolRun::TimeoutMs, input);
     m_tool = run.get();
     showRunning(QStringLiteral("Running ") + QFileInfo(program).fileName());
     const bool waited = WaitBeside::forRun(*run);
@@ -431,27 +430,12 @@ ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &argumen
     showRunning(QString());
     if (!waited)
         m_creation->stop(); // the program is ending
-    return ToolRun(program, run->result());
+    return ToolRun(program, run->result(), !input.isEmpty());
 }
 
-Outcome TFrmCreateDB::asAdministrator(const CreationRequest &request, const std::function<void(TSQLConnection &)> &work)
+Outcome TFrmCreateDB::onServer(const std::function<void()> &work)
 {
-    if (request.remote)
-        return onServer([&] { work(m_placeholder->connection()); });
-    return onServer(
-        [&] {
-            // Opened by the embedded engine, as isql creates the database.
-            TSQLConnection connection;
-            setConnectionTarget(connection, QStringLiteral("embedded"), QString(), LocalSecurityDatabase,
-                                QStringLiteral("SYSDBA"), request.adminPassword);
-            work(connection);
-        },
-        QStringLiteral("Waiting for this machine's security database"));
-}
-
-Outcome TFrmCreateDB::onServer(const std::function<void()> &work, const QString &what)
-{
-    showRunning(what.isEmpty() ? QStringLiteral("Waiting for the server at ") + TxtHost->text() : what);
+    showRunning(QStringLiteral("Waiting for the server at ") + TxtHost->text());
     Outcome outcome;
     try {
         if (!WaitBeside::forWork(work))

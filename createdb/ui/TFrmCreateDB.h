@@ -17,15 +17,14 @@ class ToolRun;
 class QPushButton;
 class TEdit;
 class TMemo;
-class TSQLConnection;
 class TRadioGroup;
 
 // "Create Firebird Database": composes, live, a CREATE DATABASE statement
 // (after a gsec line when a named owner is to be added), every password shown
-// as stars, and creates the database with Firebird's isql from the folder the
-// location file names, without an open connection; a named owner is added over
-// an attachment of the administrator's. The tool and the server's work run
-// beside the window, which says what runs and for how long, and whose Stop ends it.
+// as stars, and creates the database with Firebird's own isql and gsec from
+// the folder the location file names, without an open connection. The tools
+// and the server's work run beside the window, which says what runs and for
+// how long, and whose Stop ends it.
 class TFrmCreateDB : public SessionScreen {
     Q_OBJECT
 public:
@@ -100,14 +99,10 @@ private:
     DatabaseCreation::Outcome perform(DatabaseCreation::Step step, const FirebirdTools &tools,
                                       const CreationRequest &request);
     // Runs the tool beside the window until it ends, the deadline passes or Stop is pressed.
-    ToolRun runTool(const QString &program, const QStringList &arguments);
-    // Work on the server, in a thread of its own; a DbError it throws is its
-    // failure. what: the running line's words, the server's address when empty.
-    DatabaseCreation::Outcome onServer(const std::function<void()> &work, const QString &what = {});
-    // Work over the administrator's attachment to the security database the
-    // owner goes to: the placeholder's on a server, this machine's otherwise.
-    DatabaseCreation::Outcome asAdministrator(const CreationRequest &request,
-                                              const std::function<void(TSQLConnection &)> &work);
+    // input: what the tool reads on its input, never on its command line.
+    ToolRun runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {});
+    // Work on the server, in a thread of its own; a DbError it throws is its failure.
+    DatabaseCreation::Outcome onServer(const std::function<void()> &work);
     void showRunning(const QString &what);
     void showElapsed();
     // The inputs off while a creation runs, and back as they were after it.

@@ -4,29 +4,34 @@
 
 namespace {
 
-// isql says it for every line it reads before a database is attached and once
-// more on leaving; it says nothing about why a run failed.
+// isql says the first for every line it reads before a database is attached
+// and once more on leaving; gsec the second on every start. Neither says
+// anything about why a run failed.
 bool chatter(const QString &line)
 {
-    return line == QLatin1String("Use CONNECT or CREATE DATABASE to specify a database");
+    return line == QLatin1String("Use CONNECT or CREATE DATABASE to specify a database")
+        || line == QLatin1String("*** gsec is deprecated, will be removed soon ***");
 }
 
 }
 
-ToolRun::ToolRun(const QString &program, const ProcessLauncher::Result &result)
-    : m_name(QFileInfo(program).fileName()), m_result(result)
+ToolRun::ToolRun(const QString &program, const ProcessLauncher::Result &result, bool readsCommands)
+    : m_name(QFileInfo(program).fileName()), m_readsCommands(readsCommands), m_result(result)
 {
 }
 
 bool ToolRun::succeeded() const
 {
-    return m_result.started && m_result.finished && m_result.exitCode == 0;
+    return m_result.started && m_result.finished && m_result.exitCode == 0 && (!m_readsCommands || said().isEmpty());
 }
 
 QStringList ToolRun::said() const
 {
+    QString output = m_result.output;
+    // gsec's prompt for each command it reads, on the line of whatever follows.
+    output.remove(QStringLiteral("GSEC>"));
     QStringList lines;
-    for (const QString &line : m_result.output.split(QLatin1Char('\n'))) {
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
         if (!chatter(line.trimmed()) && !line.trimmed().isEmpty())
             lines << line.trimmed();
     }

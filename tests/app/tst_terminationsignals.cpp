@@ -82,8 +82,8 @@ int runChild(int argc, char **argv)
 }
 
 // As the program runs: the Create Database screen, in the working folder
-// given, asked to create a database; its isql is the test's and waits once
-// begun. Says what the screen reported as it ends.
+// given, asked to create a database with a named owner; its tools are the
+// test's and wait once begun. Says what the screen reported as it ends.
 int runCreateChild(int argc, char **argv)
 {
     TerminationSignals endSignals;
@@ -98,7 +98,9 @@ int runCreateChild(int argc, char **argv)
         Screens screens(context);
         auto &screen = screens.get<TFrmCreateDB>();
         screen.show();
-        ui::clickRadio(screen.findChild<TRadioGroup *>("RdoCreateDB"), 0);
+        ui::clickRadio(screen.findChild<TRadioGroup *>("RdoCreateDB"), 1);
+        ui::type(screen.findChild<TEdit *>("TxtOwner"), "BOB");
+        ui::type(screen.findChild<TEdit *>("TxtAdminPW"), "adm");
         ui::type(screen.findChild<TEdit *>("TxtPWD"), "pw");
         ui::type(screen.findChild<TEdit *>("TxtDBName"), QDir::current().filePath("x.fdb"));
         QTimer::singleShot(0, &screen, [&] { ui::click(screen.findChild<QPushButton *>("CmdCreate")); });
@@ -248,7 +250,7 @@ private slots:
     }
 
     // The program blocks the three signals in all its threads; a program it
-    // starts (isql, the browser) must not inherit that, or a logout
+    // starts (isql, gsec, the browser) must not inherit that, or a logout
     // could not end it.
     void startedProgramsCanStillBeStopped_data()
     {
@@ -283,8 +285,9 @@ private slots:
             QVERIFY2(!(blocked & (quint64(1) << (signal - 1))), qPrintable(QString("signal %1 blocked").arg(signal)));
     }
 
-    // A signal while a database is being created: the tool is ended, nothing
-    // is left in the temporary folder, and the program ends at once.
+    // A signal while a database is being created: the tool is ended, the
+    // file holding the administration password removed, and the program
+    // ends at once.
     void signalDuringACreation_data()
     {
         QTest::addColumn<int>("signal");
@@ -298,21 +301,24 @@ private slots:
         QTemporaryDir temp; // the child's temporary folder
         const QString tools = work.filePath("tools");
         QVERIFY(QDir().mkpath(tools));
-        testfiles::writeAll(tools + "/isql-fb", "#!/bin/sh\necho $$ > " + QFile::encodeName(work.filePath("isql.pid"))
-                                                    + "\nexec sleep 30\n");
-        QVERIFY(QFile::setPermissions(tools + "/isql-fb", QFile::ReadOwner | QFile::ExeOwner));
+        testfiles::writeAll(tools + "/gsec", "#!/bin/sh\necho $$ > " + QFile::encodeName(work.filePath("gsec.pid"))
+                                                 + "\nexec sleep 30\n");
+        testfiles::writeAll(tools + "/isql-fb", "#!/bin/sh\n");
+        for (const char *tool : {"/gsec", "/isql-fb"})
+            QVERIFY(QFile::setPermissions(tools + tool, QFile::ReadOwner | QFile::ExeOwner));
         testfiles::writeAll(work.filePath(IsqlLocationFile::FileName), QFile::encodeName(tools) + "/\r\n");
 
         Child child;
         QVERIFY(child.start({"--create", work.path(), temp.path()}));
         QElapsedTimer timer;
         timer.start();
-        qint64 isql = 0;
-        while (isql <= 0 && timer.elapsed() < 20000) {
+        qint64 gsec = 0;
+        while (gsec <= 0 && timer.elapsed() < 20000) {
             QThread::msleep(20);
-            isql = testfiles::readAll(work.filePath("isql.pid")).trimmed().toLongLong();
+            gsec = testfiles::readAll(work.filePath("gsec.pid")).trimmed().toLongLong();
         }
-        QVERIFY2(isql > 0, "isql never ran");
+        QVERIFY2(gsec > 0, "gsec never ran");
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Files).size(), 1); // gsec's password file
 
         ::kill(child.pid, signal);
         const int status = child.waitExit(3000);
@@ -320,7 +326,7 @@ private slots:
         const bool bySignal = WIFSIGNALED(status) && WTERMSIG(status) == signal;
         const bool normally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         QVERIFY2(bySignal || normally, qPrintable(QString("wait status %1").arg(status)));
-        QVERIFY2(!runs(isql), "isql still runs");
+        QVERIFY2(!runs(gsec), "gsec still runs");
         QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY2(child.output.contains("said: Database x.fdb was not created: the creation was stopped."),
                  child.output.constData());

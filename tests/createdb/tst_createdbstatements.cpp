@@ -142,15 +142,86 @@ private slots:
         QCOMPARE(composeCreateDb(input(namedOwner, false, texts)).script, script);
     }
 
+    void gsecArguments()
+    {
+        QCOMPARE(gsecSessionArguments("/tmp/p", QString()), QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p"}));
+        QCOMPARE(gsecSessionArguments("/tmp/p", securityDatabaseAddress("db.example", "3051")),
+                 QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-database", "db.example/3051:security.db"}));
+        QCOMPARE(gsecDisplayArguments("/tmp/p", securityDatabaseAddress("db.example", " "), "BOB"),
+                 QStringList({"-user", "SYSDBA", "-fetch_password", "/tmp/p", "-database", "db.example:security.db",
+                              "-display", "BOB"}));
+        QCOMPARE(gsecAddCommands("BOB", "it's"), QByteArray("add BOB -pw it's\nquit\n"));
+    }
+
+    // What gsec was seen to take exactly as typed (the owner then logs in
+    // with it), and what it splits, changes or refuses.
+    void gsecRefusal_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("refusal");
+        const QString blank = "gsec cannot take an owner's password with a blank in it.";
+        const QString begins = "gsec cannot take an owner's password that begins with a dash, a question mark or a quote.";
+        const QString outside = "gsec cannot take an owner's password with a character outside plain ASCII in it.";
+        QTest::newRow("plain") << "BOB" << "secret" << "";
+        QTest::newRow("quotes and signs after the first character") << "bob" << "a'b\"c-d?\\;#%" << "";
+        QTest::newRow("a quote at the end") << "BOB" << "ab'" << "";
+        QTest::newRow("a sign gsec knows nothing of first") << "BOB" << "+!@(" << "";
+        QTest::newRow("a quote in the name") << "O'NEIL" << "pw" << "";
+        QTest::newRow("the longest a login carries") << "BOB" << QString(127, 'p') << "";
+        QTest::newRow("blank inside: gsec splits there") << "BOB" << "a b" << blank;
+        QTest::newRow("blank first: gsec drops it") << "BOB" << " ab" << blank;
+        QTest::newRow("blank last: gsec drops it") << "BOB" << "ab " << blank;
+        QTest::newRow("tab") << "BOB" << "a\tb" << blank;
+        QTest::newRow("line break would start a command") << "BOB" << "pw\ndelete SYSDBA" << blank;
+        QTest::newRow("dash first: a switch") << "BOB" << "-pw" << begins;
+        QTest::newRow("question mark first: a call for help") << "BOB" << "?pw" << begins;
+        QTest::newRow("quote first: dropped") << "BOB" << "'pw'" << begins;
+        QTest::newRow("double quote first: dropped") << "BOB" << "\"pw" << begins;
+        QTest::newRow("letter outside ASCII") << "BOB" << "p\u00e4ss" << outside;
+        QTest::newRow("control character") << "BOB" << "a\x01b" << outside;
+        QTest::newRow("longer than a login carries")
+            << "BOB" << QString(128, 'p') << "An owner's password longer than 127 characters cannot be used to log in.";
+        QTest::newRow("blank in the name") << "BOB SMITH" << "pw" << "gsec cannot take an owner's name with a blank in it.";
+        QTest::newRow("quote first in the name")
+            << "'BOB" << "pw" << "gsec cannot take an owner's name that begins with a dash, a question mark or a quote.";
+        QTest::newRow("name outside ASCII")
+            << "B\u00d8B" << "pw" << "gsec cannot take an owner's name with a character outside plain ASCII in it.";
+    }
+    void gsecRefusal()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, password);
+        QFETCH(QString, refusal);
+        QCOMPARE(::gsecRefusal(owner, password), refusal);
+    }
+
+    void gsecListing_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("listed");
+        const QString table = "     user name                    uid   gid admin     full name\n"
+                              "---------------------------------------------------\n"
+                              "BOBBY                              0     0             \n";
+        QTest::newRow("nothing printed") << "" << "BOB" << false;
+        QTest::newRow("listed, typed in lower case") << table << "bobby" << true;
+        QTest::newRow("a longer name is another user") << table << "BOB" << false;
+    }
+    void gsecListing()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, owner);
+        QFETCH(bool, listed);
+        QCOMPARE(gsecListsUser(output, owner), listed);
+    }
+
     void smallPieces()
     {
         QCOMPARE(databaseFileName("/data/sub/x.fdb"), QString("x.fdb"));
         QCOMPARE(databaseFileName("x.fdb"), QString("x.fdb"));
         QCOMPARE(grantCreateDatabaseStatement("bob"), QString("GRANT CREATE DATABASE TO USER BOB"));
         QCOMPARE(grantCreateDatabaseStatement("bob smith"), QString("GRANT CREATE DATABASE TO USER \"BOB SMITH\""));
-        QCOMPARE(createOwnerStatement("o'neil", " it's "), QString("CREATE USER \"O'NEIL\" PASSWORD ' it''s '"));
-        QCOMPARE(ownerListedQuery("o'neil"),
-                 QString("SELECT SEC$USER_NAME FROM SEC$USERS WHERE SEC$USER_NAME = 'O''NEIL'"));
         QCOMPARE(CreateDbMessages::withDetail("Database x was not created!", "isql failed:\nline 1\r\nline 2\n"),
                  QString("Database x was not created!\r\nisql failed:\r\nline 1\r\nline 2"));
         QCOMPARE(CreateDbMessages::withDetail("Done", " "), QString("Done"));
@@ -160,15 +231,17 @@ private slots:
     {
         QTest::addColumn<QStringList>("files"); // a trailing "*" makes it executable
         QTest::addColumn<QString>("isql");
-        QTest::newRow("Debian's name first") << QStringList{"isql-fb*", "isql*"} << "isql-fb";
-        QTest::newRow("plain isql") << QStringList{"isql*"} << "isql";
-        QTest::newRow("none") << QStringList{"notes.txt"} << "";
-        QTest::newRow("not executable") << QStringList{"isql-fb"} << "";
+        QTest::addColumn<QString>("gsec");
+        QTest::newRow("Debian's name first") << QStringList{"isql-fb*", "isql*", "gsec*"} << "isql-fb" << "gsec";
+        QTest::newRow("plain isql") << QStringList{"isql*", "gsec*"} << "isql" << "gsec";
+        QTest::newRow("none") << QStringList{"notes.txt"} << "" << "";
+        QTest::newRow("not executable") << QStringList{"isql-fb", "gsec"} << "" << "";
     }
     void toolsInTheFolder()
     {
         QFETCH(QStringList, files);
         QFETCH(QString, isql);
+        QFETCH(QString, gsec);
         QTemporaryDir dir;
         for (QString file : files) {
             const bool executable = file.endsWith('*');
@@ -180,6 +253,7 @@ private slots:
         for (const QString &folder : {dir.path() + "/", dir.path()}) {
             const FirebirdTools tools(folder);
             QCOMPARE(tools.isql(), isql.isEmpty() ? QString() : dir.filePath(isql));
+            QCOMPARE(tools.gsec(), gsec.isEmpty() ? QString() : dir.filePath(gsec));
         }
     }
 
@@ -213,6 +287,18 @@ private slots:
         } catch (const std::runtime_error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(path), error.what());
         }
+    }
+
+    void passwordFileIsPrivateAndRemoved()
+    {
+        QString path;
+        {
+            const PasswordFile file("it's secret");
+            path = file.path();
+            QCOMPARE(readAll(path), QByteArray("it's secret"));
+            QCOMPARE(modeOf(path), 0600);
+        }
+        QVERIFY(!QFile::exists(path));
     }
 };
 

@@ -107,13 +107,18 @@ private slots:
             << "" << local + QStringList{"RemoveFile"}
             << NotCreated + "\r\nisql-fb did not finish within 60 seconds and was stopped.\r\n"
                             "The file isql had begun could not be removed: Permission denied";
-        // The server's work is waited for to its end: the owner is there.
-        QTest::newRow("stopped while the owner is added")
+        QTest::newRow("stopped while gsec adds the owner")
+            << false << true << Answers{{"AddOwner", cutShort("gsec was stopped.")}} << "AddOwner"
+            << localNamed + QStringList{"AddOwner"}
+            << "Database x.fdb was not created: the creation was stopped.\r\nowner BOB may have been added";
+        // Stop pressed as gsec ended well: the owner is there.
+        QTest::newRow("stopped as gsec ends adding the owner")
             << false << true << Answers() << "AddOwner" << localNamed + QStringList{"AddOwner"}
             << "Database x.fdb was not created: the creation was stopped.\r\nowner BOB was added and stays";
         QTest::newRow("owner refused")
-            << false << true << Answers{{"AddOwner", failed("unsuccessful metadata update")}} << ""
-            << localNamed + QStringList{"AddOwner"} << NotCreated + "\r\nunsuccessful metadata update";
+            << false << true << Answers{{"AddOwner", failed("gsec failed:\nAn error occurred while attempting to add the user.")}}
+            << "" << localNamed + QStringList{"AddOwner"}
+            << NotCreated + "\r\ngsec failed:\r\nAn error occurred while attempting to add the user.";
 
         QTest::newRow("remote, new owner")
             << true << true << Answers() << ""
@@ -122,14 +127,14 @@ private slots:
         QTest::newRow("remote, stopped on a server step: nothing more begins")
             << true << false << Answers() << "CheckNoDatabase" << QStringList{"CheckNoDatabase"}
             << "Database x.fdb was not created: the creation was stopped.";
-        QTest::newRow("remote, listing the owner fails: the placeholder is dropped")
-            << true << true << Answers{{"ListOwner", failed("connection lost")}} << ""
-            << remoteNamed + QStringList{"DropPlaceholder"} << NotCreated + "\r\nconnection lost";
+        QTest::newRow("remote, gsec fails: the placeholder is dropped")
+            << true << true << Answers{{"ListOwner", failed("gsec failed (exit status 1).")}} << ""
+            << remoteNamed + QStringList{"DropPlaceholder"} << NotCreated + "\r\ngsec failed (exit status 1).";
         QTest::newRow("remote, the placeholder stays: said")
             << true << true
-            << Answers{{"ListOwner", failed("connection lost")}, {"DropPlaceholder", failed("in use")}}
+            << Answers{{"ListOwner", failed("gsec failed (exit status 1).")}, {"DropPlaceholder", failed("in use")}}
             << "" << remoteNamed + QStringList{"DropPlaceholder"}
-            << NotCreated + "\r\nconnection lost\r\n"
+            << NotCreated + "\r\ngsec failed (exit status 1).\r\n"
                             "The administrator's database made there to reach the server could not be dropped: in use";
         QTest::newRow("remote, stopped during isql: the server may have made it")
             << true << false << Answers{{"RunIsql", cutShort("isql-fb was stopped.")}} << "RunIsql"
@@ -161,7 +166,7 @@ private slots:
         request.host = remote ? "db.example" : "";
         request.adminPassword = "adm";
         request.toolsFolder = "/usr/bin/";
-        request.hasIsql = true;
+        request.hasIsql = request.hasGsec = true;
 
         DatabaseCreation creation(request);
         QStringList taken;
@@ -177,6 +182,43 @@ private slots:
         QVERIFY(!creation.wantsAdminPassword());
     }
 
+    // What gsec cannot carry as typed is refused before any step, here or
+    // on a server; only the administrator's own database needs no gsec.
+    void refusedBeforeAnyStep_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<bool>("namedOwner");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("refusal"); // empty: not refused
+        const QString blank = "gsec cannot take an owner's password with a blank in it.";
+        QTest::newRow("blank, here") << false << true << "my pw" << blank;
+        QTest::newRow("blank, on a server") << true << true << "my pw" << blank;
+        QTest::newRow("the administrator's own: no gsec") << false << false << "my pw" << "";
+    }
+    void refusedBeforeAnyStep()
+    {
+        QFETCH(bool, remote);
+        QFETCH(bool, namedOwner);
+        QFETCH(QString, password);
+        QFETCH(QString, refusal);
+        CreationRequest request;
+        request.remote = remote;
+        request.namedOwner = namedOwner;
+        request.owner = "BOB";
+        request.ownerPassword = password;
+        request.path = "/data/x.fdb";
+        request.host = remote ? "db.example" : "";
+        request.adminPassword = "adm";
+        request.hasIsql = request.hasGsec = true;
+        const DatabaseCreation creation(request);
+        if (refusal.isEmpty()) {
+            QVERIFY(creation.next() != Step::Done);
+            return;
+        }
+        QCOMPARE(creation.next(), Step::Done);
+        QCOMPARE(creation.report(), NotCreated + "\r\n" + refusal);
+    }
+
     void missingAdminPasswordAsksForIt()
     {
         CreationRequest request;
@@ -184,7 +226,7 @@ private slots:
         request.owner = "BOB";
         request.ownerPassword = "pw";
         request.path = "/data/x.fdb";
-        request.hasIsql = true;
+        request.hasIsql = request.hasGsec = true;
         DatabaseCreation creation(request);
         QCOMPARE(creation.next(), Step::CheckNoFile);
         creation.done({});

@@ -1,11 +1,13 @@
 // The Create Database screen driven by its controls: the live composition, the
 // show and close resets, the checks before any tool runs, and databases made
-// for real by Firebird's own isql, here (the embedded engine) and on
+// for real by Firebird's own isql and gsec, here (the embedded engine) and on
 // the loopback test server.
 #include "app/ui/Screens.h"
+#include "createdb/CreateDbStatements.h"
 #include "createdb/DatabaseProbe.h"
 #include "createdb/IsqlLocationFile.h"
 #include "createdb/ui/TFrmCreateDB.h"
+#include "kit/PrivateFile.h"
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TMemo.h"
 #include "kit/ui/TRadioGroup.h"
@@ -54,12 +56,15 @@ QString mayNotHaveBeenCreated(const QString &name)
 class WatchingLauncher : public QtProcessLauncher {
 public:
     QList<QByteArray> secrets;
-    int linesRead = 0; // the tool's own command line among those read
+    QStringList linesRead; // the tools' own command lines among those read, by tool
     QByteArrayList secretsSeen;
+    QString passwordFile;
+    int passwordFileMode = -1;
 
 protected:
-    void running(qint64 pid, const QString &, const QStringList &) override
+    void running(qint64 pid, const QString &program, const QStringList &arguments) override
     {
+        const QString tool = QFileInfo(program).fileName();
         ::kill(pid_t(pid), SIGSTOP);
         for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
             bool number = false;
@@ -74,8 +79,12 @@ protected:
                 if (line.contains(secret))
                     secretsSeen << secret;
             }
-            if (other == pid && line.contains("CreateDB.sql"))
-                ++linesRead;
+            if (other == pid && line.contains(QFile::encodeName(program)))
+                linesRead << tool;
+        }
+        if (tool == "gsec") {
+            passwordFile = arguments.value(arguments.indexOf("-fetch_password") + 1);
+            passwordFileMode = modeOf(passwordFile);
         }
         ::kill(pid_t(pid), SIGCONT);
     }
@@ -145,17 +154,17 @@ class FrmCreateDbTest : public QObject {
         return query.Fields(0).AsString().trimmed();
     }
 
-    // Whether this machine's security database (the test's own here) knows the user.
+    // Whether this machine's security database (the tools' own here) knows
+    // the user. Asked of gsec: an attachment of this process's would keep the
+    // file open, and the tools' engine could no longer lock it.
     bool localUserExists(const QString &user)
     {
-        TSQLConnection connection;
-        connection.Params.setValue("hostname", "embedded");
-        connection.Params.setValue("database", m_firebirdRoot.filePath("system/security3.fdb"));
-        connection.Params.setValue("user_name", "SYSDBA"); // the embedded engine checks no password
-        TSQLQuery query(&connection);
-        query.SQL = "SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = '" + user + "'";
-        query.Open();
-        return query.Fields(0).AsString() == "1";
+        const PasswordFile password("any"); // the embedded engine does not check it
+        QProcess gsec;
+        gsec.setStandardInputFile(QProcess::nullDevice());
+        gsec.start("/usr/bin/gsec", gsecDisplayArguments(password.path(), QString(), user));
+        [&] { QVERIFY(gsec.waitForFinished(30000)); }();
+        return gsecListsUser(QString::fromLocal8Bit(gsec.readAll()), user);
     }
     bool serverUserExists(const QString &user)
     {
@@ -210,8 +219,8 @@ private slots:
     {
         QDir::setCurrent(m_startFolder);
         m_serverDb.reset();
-        // This process's embedded engine holds the test's security database
-        // since it added a local owner: end it while its set-up is still there.
+        // This process's embedded engine opened the new databases: end it
+        // while the set-up it was given is still there.
         shutDownEngine(5000);
     }
 
@@ -410,30 +419,39 @@ private slots:
     void createTrimsTheEditsFirst_data()
     {
         QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("composed"); // <path>: the database's path
         QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("ran");  // <file>: the password file
+        // gsec takes no password with blanks: see passwordsGsecCannotCarryAreRefused.
         QTest::newRow("local, named owner")
-            << false
-            << "gsec -user SYSDBA -password *** -add BOB -pw *****;\r\n"
-               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD '*****';"
-            << "-- gsec -user SYSDBA -password *** -add BOB -pw   pw ;\r\n"
-               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD '  pw ';\r\n";
+            << false << "pw"
+            << "gsec -user SYSDBA -password *** -add BOB -pw **;\r\n"
+               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD '**';"
+            << "-- gsec -user SYSDBA -password *** -add BOB -pw pw;\r\n"
+               "CREATE DATABASE '<path>' page_size 8192 USER 'BOB' PASSWORD 'pw';\r\n"
+            << QStringList{"gsec -user SYSDBA -fetch_password <file> -display BOB",
+                           "gsec -user SYSDBA -fetch_password <file> < add BOB -pw pw\nquit\n",
+                           "isql-fb -i CreateDB.sql"};
         // Nothing listens on port 1: isql is scripted, the check after it fails.
         QTest::newRow("remote, administrator")
-            << true << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD '*****';"
-            << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD '  pw ';\r\n";
+            << true << "  pw " << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD '*****';"
+            << "CREATE DATABASE '127.0.0.1/1:<path>' page_size 8192 USER 'SYSDBA' PASSWORD '  pw ';\r\n"
+            << QStringList{"isql-fb -i CreateDB.sql"};
     }
     void createTrimsTheEditsFirst()
     {
         QFETCH(bool, remote);
+        QFETCH(QString, password);
         QFETCH(QString, composed);
         QFETCH(QString, script);
+        QFETCH(QStringList, ran);
         const QString path = work("padded.fdb");
         ui::type(edit("TxtPgSize"), "   ");
-        fill(!remote, remote, " BOB  ", "  pw ", "  " + path + " ", "adm", " 127.0.0.1 ", " 1  ");
+        fill(!remote, remote, " BOB  ", password, "  " + path + " ", "adm", " 127.0.0.1 ", " 1  ");
         create();
         const QList<std::pair<const char *, QString>> trimmed{{"TxtOwner", remote ? "SYSDBA" : "BOB"},
-                                                               {"TxtPWD", "  pw "},
+                                                               {"TxtPWD", password},
                                                                {"TxtDBName", path},
                                                                {"TxtHost", remote ? "127.0.0.1" : ""},
                                                                {"TxtPort", remote ? "1" : ""},
@@ -442,13 +460,17 @@ private slots:
             QCOMPARE(edit(name)->text(), text);
         QCOMPARE(memo(), composed.replace("<path>", path));
         if (!remote)
-            QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password adm -add BOB -pw   pw "));
+            QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password adm -add BOB -pw pw"));
         QCOMPARE(readAll(TFrmCreateDB::ScriptFile), script.replace("<path>", path).toUtf8());
-        QCOMPARE(int(scripted().calls.size()), 1);
-        QCOMPARE(QFileInfo(scripted().calls[0].program).fileName() + " " + scripted().calls[0].arguments.join(' '),
-                 QString("isql-fb -i CreateDB.sql"));
-        if (!remote)
-            QVERIFY(localUserExists("BOB"));
+        QStringList launched;
+        for (const auto &call : scripted().calls) {
+            QStringList arguments = call.arguments;
+            if (const qsizetype file = arguments.indexOf("-fetch_password"); file >= 0)
+                arguments[file + 1] = "<file>";
+            launched << (QStringList{QFileInfo(call.program).fileName()} + arguments).join(' ')
+                            + (call.input.isEmpty() ? QString() : " < " + QString::fromUtf8(call.input));
+        }
+        QCOMPARE(launched, ran);
         QCOMPARE(m_context->sink.messages.size(), 1);
     }
 
@@ -525,12 +547,10 @@ private slots:
             << "no host" << "Host name must be filled in\r\nwhen creating a remote database.";
         QTest::newRow("tools folder without isql")
             << "no isql" << "Database new.fdb was not created!\r\n" + NotCreatedTail + "\r\nThere is no isql-fb or isql program in <tools>.";
+        QTest::newRow("tools folder without gsec")
+            << "no gsec" << "Database new.fdb was not created!\r\n" + NotCreatedTail + "\r\nThere is no gsec program in <tools>.";
         QTest::newRow("unwritable folder") << "unwritable" << "Database new.fdb was not created!\r\n" + NotCreatedTail
                                                                    + "\r\nCannot create <path>: ";
-        // Firebird would keep it as typed for the database's owner, upper-cased for the user.
-        QTest::newRow("owner's name with a blank")
-            << "blank in name" << "Database new.fdb was not created!\r\n" + NotCreatedTail
-                                      + "\r\nAn owner's name cannot hold a blank.";
     }
     void refusedBeforeAnyTool()
     {
@@ -543,15 +563,18 @@ private slots:
             writeAll(path, "not touched");
         } else if (situation == "unwritable") {
             path = unwritableFolder() + "new.fdb";
-        } else if (situation == "no isql") {
+        } else if (situation == "no isql" || situation == "no gsec") {
             tools = work("tools") + "/";
             QDir().mkpath(tools);
+            if (situation == "no gsec") {
+                QVERIFY(QFile::copy("/usr/bin/isql-fb", tools + "isql-fb"));
+                QVERIFY(QFile::setPermissions(tools + "isql-fb", QFile::ReadOwner | QFile::ExeOwner));
+            }
             IsqlLocationFile().writeFolder(tools);
         }
         const bool named = situation != "exists" && situation != "no isql";
         m_context->session.SysdbaPassword = "before";
-        fill(named, situation == "no host", situation == "blank in name" ? "BOB SMITH" : "BOB", "pw", path,
-             situation == "no admin password" ? "" : "adm");
+        fill(named, situation == "no host", "BOB", "pw", path, situation == "no admin password" ? "" : "adm");
         create();
         message.replace("<tools>", tools).replace("<path>", path);
         QCOMPARE(m_context->sink.messages.size(), 1);
@@ -593,32 +616,56 @@ private slots:
 
     void failingToolIsReported_data()
     {
+        QTest::addColumn<bool>("namedOwner");
         QTest::addColumn<bool>("remote");
-        QTest::addColumn<int>("how"); // 0 exit status 1, 1 still running at the bound, 2 not started
+        QTest::addColumn<int>("failingCall"); // which run fails; the ones before succeed
+        QTest::addColumn<int>("how"); // 0 exit status 1, 1 still running at the bound, 2 not started, 3 status 0 but words
         QTest::addColumn<QString>("detail");
-        QTest::newRow("isql fails") << false << 0 << "isql-fb failed (exit status 1):\r\nStatement failed\r\n-File exists";
-        QTest::newRow("isql runs on") << false << 1 << "isql-fb did not finish within 60 seconds and was stopped.";
-        QTest::newRow("isql does not start") << false << 2 << "isql-fb could not be started: denied";
-        QTest::newRow("remote isql runs on") << true << 1 << "isql-fb did not finish within 60 seconds and was stopped.";
+        QTest::newRow("isql fails") << false << false << 0 << 0
+                                    << "isql-fb failed (exit status 1):\r\nStatement failed\r\n-File exists";
+        QTest::newRow("isql runs on") << false << false << 0 << 1
+                                      << "isql-fb did not finish within 60 seconds and was stopped.";
+        QTest::newRow("isql does not start") << false << false << 0 << 2 << "isql-fb could not be started: denied";
+        QTest::newRow("gsec listing fails") << true << false << 0 << 0
+                                            << "gsec failed (exit status 1):\r\nStatement failed\r\n-File exists";
+        QTest::newRow("gsec add fails") << true << false << 1 << 0
+                                        << "gsec failed (exit status 1):\r\nStatement failed\r\n-File exists";
+        // Reading its commands, gsec goes on after a failed one and ends with status 0.
+        QTest::newRow("gsec add says why, status 0")
+            << true << false << 1 << 3
+            << "gsec failed:\r\nAn error occurred while attempting to add the user.\r\n"
+               "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"";
+        QTest::newRow("remote isql runs on") << false << true << 0 << 1
+                                             << "isql-fb did not finish within 60 seconds and was stopped.";
     }
     void failingToolIsReported()
     {
+        QFETCH(bool, namedOwner);
         QFETCH(bool, remote);
+        QFETCH(int, failingCall);
         QFETCH(int, how);
         QFETCH(QString, detail);
+        for (int i = 0; i < failingCall; ++i)
+            scripted().answers.push_back({true, true, 0, {}});
         ProcessLauncher::Result failure{true, true, 1,
                                         "Use CONNECT or CREATE DATABASE to specify a database\nStatement failed\n-File exists\n"};
         if (how == 1)
             failure = {true, false, -1, {}};
         if (how == 2)
             failure = {false, false, -1, "denied"};
+        if (how == 3)
+            failure = {true, true, 0,
+                       "GSEC> An error occurred while attempting to add the user.\n"
+                       "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"\n"
+                       "GSEC> *** gsec is deprecated, will be removed soon ***\n\n"};
         scripted().answers.push_back(failure);
         const QString path = work("new.fdb");
         // Nothing listens on port 1, so the remote database is not there before.
-        fill(false, remote, "BOB", "pw", path, "adm", "127.0.0.1", "1");
+        fill(namedOwner, remote, "BOB", "pw", path, "adm", "127.0.0.1", "1");
         create();
-        QCOMPARE(int(scripted().calls.size()), 1);
-        QCOMPARE(scripted().calls[0].timeoutMs, 60000);
+        QCOMPARE(int(scripted().calls.size()), failingCall + 1);
+        for (const auto &call : scripted().calls)
+            QCOMPARE(call.timeoutMs, 60000);
         const QString head = remote && how == 1 ? mayNotHaveBeenCreated("new.fdb")
                                                 : "Database new.fdb was not created!\r\n" + NotCreatedTail;
         QCOMPARE(m_context->sink.messages, QStringList{head + "\r\n" + detail});
@@ -742,37 +789,49 @@ private slots:
         QVERIFY(scripted().calls.empty());
     }
 
-    // A tool that begins its work and then waits: the window goes on while
-    // it runs, says what runs and for how long, and Stop (or closing the
-    // window) ends it, leaving nothing it began behind.
+    // Tools that begin their work and then wait: the window goes on while
+    // they run, says what runs and for how long, and Stop (or closing the
+    // window) ends them, leaving nothing they began behind.
     void aRunningToolCanBeStopped_data()
     {
+        QTest::addColumn<bool>("namedOwner"); // gsec is the one that waits, else isql
         QTest::addColumn<bool>("byClosing");
-        QTest::newRow("Stop while isql makes the file") << false;
-        QTest::newRow("closing the window while isql makes the file") << true;
+        QTest::addColumn<QString>("report");
+        const QString stopped = "Database slow.fdb was not created: the creation was stopped.";
+        QTest::newRow("Stop while isql makes the file")
+            << false << false << stopped + "\r\nThe file isql had begun was removed.";
+        QTest::newRow("closing the window while isql makes the file")
+            << false << true << stopped + "\r\nThe file isql had begun was removed.";
+        QTest::newRow("Stop while gsec lists the owner") << true << false << stopped;
     }
     void aRunningToolCanBeStopped()
     {
+        QFETCH(bool, namedOwner);
         QFETCH(bool, byClosing);
+        QFETCH(QString, report);
         const QString path = work("slow.fdb");
         const QString tools = work("tools");
-        QVERIFY(QDir().mkpath(tools));
-        writeAll(tools + "/isql-fb", "#!/bin/sh\necho $$ > " + QFile::encodeName(work("tool.pid")) + "\necho begun > "
-                                         + QFile::encodeName(path) + "\nexec sleep 30\n");
-        QVERIFY(QFile::setPermissions(tools + "/isql-fb", QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QDir().mkpath(tools) && QDir().mkpath(work("tmp")));
+        const QByteArray begin = "#!/bin/sh\necho $$ > " + QFile::encodeName(work("tool.pid")) + "\n";
+        writeAll(tools + "/isql-fb", begin + "echo begun > " + QFile::encodeName(path) + "\nexec sleep 30\n");
+        writeAll(tools + "/gsec", begin + "exec sleep 30\n");
+        for (const char *tool : {"/isql-fb", "/gsec"})
+            QVERIFY(QFile::setPermissions(tools + tool, QFile::ReadOwner | QFile::ExeOwner));
         IsqlLocationFile().writeFolder(tools + "/");
         m_context->processes = &m_realTools;
-        fill(false, false, "BOB", "pw", path, "adm");
+        const QByteArray tempBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(work("tmp"))); // where the password file goes
+        fill(namedOwner, false, "BOB", "pw", path, "adm");
 
         auto *label = ui::find<QLabel>(m_screen, "LblRunning");
         auto *stop = ui::find<QPushButton>(m_screen, "CmdStop");
-        const QString running = "Running isql-fb\u2026 ";
+        const QString running = namedOwner ? "Running gsec\u2026 " : "Running isql-fb\u2026 ";
         qint64 pid = 0;
         QStringList inputs; // the screen while the line went on counting
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             pid = readAll(work("tool.pid")).trimmed().toLongLong();
-            if (pid <= 0 || !QFile::exists(path))
+            if (pid <= 0 || (!namedOwner && !QFile::exists(path)))
                 return;
             if (!label->text().startsWith(running) || label->text() == running + "0 s")
                 return; // until the line has counted on
@@ -789,24 +848,26 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         create();
+        qputenv("TMPDIR", tempBefore);
         QVERIFY2(timer.elapsed() < 10000, "the tool ran on");
         QCOMPARE(inputs, QStringList({running, "0", "CmdCreate 0", "TxtPWD 0", "RdoCreateDB 0", "CmdDBBrowse 0",
                                       "CmdStop 1"}));
-        QCOMPARE(m_context->sink.messages, QStringList{"Database slow.fdb was not created: the creation was stopped.\r\n"
-                                                       "The file isql had begun was removed."});
+        QCOMPARE(m_context->sink.messages, QStringList{report});
         QVERIFY(m_context->sink.errors.isEmpty());
         QVERIFY2(::kill(pid_t(pid), 0) != 0, "the tool still runs");
         QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(work("tmp")).entryList(QDir::Files | QDir::Hidden), QStringList());
         // The screen stays, as it was before the click.
         QVERIFY(m_screen->isVisible());
         QCOMPARE(label->text(), QString());
         QVERIFY(!stop->isEnabled());
         QVERIFY(createEnabled() && edit("TxtPWD")->isEnabled() && edit("TxtDBName")->isEnabled());
-        QVERIFY(!edit("TxtOwner")->isEnabled());
+        QCOMPARE(edit("TxtOwner")->isEnabled(), namedOwner);
     }
 
-    // Neither password is in any process's command line while isql runs;
-    // the administrator's is not in the script either.
+    // Neither password is in any process's command line while a tool runs;
+    // the administrator's reaches gsec in an owner-only file removed after
+    // it, and is not in the script either.
     void passwordsNeverOnACommandLine()
     {
         WatchingLauncher watcher;
@@ -818,47 +879,60 @@ private slots:
         fill(true, false, owner, QString::fromUtf8(ownerPassword), work("watched.fdb"), QString::fromUtf8(adminPassword));
         create();
         QCOMPARE(m_context->sink.messages, QStringList{"Database watched.fdb successfully created!"});
-        QCOMPARE(watcher.linesRead, 1);
+        // Listing the owner, adding them, then the script.
+        QCOMPARE(watcher.linesRead, QStringList({"gsec", "gsec", "isql-fb"}));
         QCOMPARE(watcher.secretsSeen, QByteArrayList());
-        QVERIFY(localUserExists(owner));
+        QVERIFY(localUserExists(owner)); // the owner's password reached gsec all the same
+        QCOMPARE(watcher.passwordFileMode, 0600);
+        QVERIFY(!QFile::exists(watcher.passwordFile));
         QVERIFY(!readAll(TFrmCreateDB::ScriptFile).contains(adminPassword));
     }
 
-    // The owner's password as typed, blanks at either end and a quote inside:
-    // shown and copied only as stars, written to the script as typed, and the
-    // owner opens the new database with exactly it, not with it trimmed.
+    // Passwords gsec takes exactly as typed: shown and copied only as
+    // stars, written to the script as typed, and the owner logs in over the
+    // server with exactly the typed password, and not with a near one.
     void ownerPasswordKeptExactly_data()
     {
         QTest::addColumn<bool>("remote");
-        QTest::newRow("on the server") << true;
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("scripted"); // as the script holds it
+        QTest::addColumn<QString>("near");     // refused at login
+        QTest::newRow("plain") << true << "Secret7" << "Secret7" << "SECRET7";
+        QTest::newRow("a quote inside") << true << "it's" << "it''s" << "it''s";
+        QTest::newRow("a quote at the end") << true << "mine'" << "mine''" << "mine";
+        QTest::newRow("double quotes inside and at the end") << true << "a\"b\"" << "a\"b\"" << "ab";
+        QTest::newRow("backslash and signs") << true << "a\\b;c#d%e$f?-" << "a\\b;c#d%e$f?-" << "a\\\\b;c#d%e$f?-";
+        QTest::newRow("a sign first") << true << "+!pw" << "+!pw" << "!pw";
+        QTest::newRow("the longest a login carries") << true << QString(127, 'k') << QString(127, 'k') << QString(126, 'k');
         // The embedded engine checks no password: the owner is only seen to be there.
-        QTest::newRow("on this machine") << false;
+        QTest::newRow("on this machine") << false << "it's" << "it''s" << "";
     }
     void ownerPasswordKeptExactly()
     {
         QFETCH(bool, remote);
+        QFETCH(QString, password);
+        QFETCH(QString, scripted);
+        QFETCH(QString, near);
         if (remote && !needServer())
             return;
         m_context->processes = &m_realTools;
         const QString owner = uniqueName("K14_");
         if (remote)
             m_serverUsers << owner;
-        const QString password = " it's mine ";
         const QString path = work("exact.fdb");
         fill(true, remote, owner, password, path, remote ? m_serverDb->password() : "any",
              remote ? serverHost() : "", remote ? serverPort() : "");
-        QVERIFY(createEnabled());
-        QVERIFY2(memo().endsWith("' PASSWORD '***********';"), qPrintable(memo()));
-        QVERIFY(memo().contains(" -pw ***********;"));
-        QVERIFY(!memo().contains("it's") && !memo().contains("mine"));
+        const QString stars(password.size(), '*');
+        QVERIFY2(memo().endsWith("' PASSWORD '" + stars + "';"), qPrintable(memo()));
+        QVERIFY(memo().contains(" -pw " + stars + ";"));
         ui::click(ui::find<QPushButton>(m_screen, "CmdCpyClip"));
         QCOMPARE(m_context->clip.text(), memo());
 
         create();
         QCOMPARE(m_context->sink.messages, QStringList{"Database exact.fdb successfully created!"});
         QCOMPARE(edit("TxtPWD")->text(), password);
-        QVERIFY(!memo().contains("it's") && !memo().contains("mine"));
-        QVERIFY(readAll(TFrmCreateDB::ScriptFile).endsWith("PASSWORD ' it''s mine ';\r\n"));
+        QVERIFY(!memo().contains(password));
+        QVERIFY(readAll(TFrmCreateDB::ScriptFile).endsWith(("PASSWORD '" + scripted + "';\r\n").toUtf8()));
         QCOMPARE(modeOf(TFrmCreateDB::ScriptFile), 0600);
         if (!remote) {
             QVERIFY(localUserExists(owner));
@@ -867,8 +941,53 @@ private slots:
         QCOMPARE(ownerOf(serverHost(), serverPort(), path, m_serverDb->password()), owner);
         const std::optional<DbError> exact = databaseOpenError(serverHost(), serverPort(), path, owner, password);
         QVERIFY2(!exact, exact ? qPrintable(exact->text()) : "");
-        for (const QString &other : {password.trimmed(), QString(" it''s mine ")})
-            QVERIFY2(databaseOpenError(serverHost(), serverPort(), path, owner, other), qPrintable(other));
+        QVERIFY2(databaseOpenError(serverHost(), serverPort(), path, owner, near), qPrintable(near));
+    }
+
+    // Passwords and names gsec would split, change or refuse: nothing runs,
+    // nothing is made, the reason is said, and every edit keeps what was typed.
+    void passwordsGsecCannotCarryAreRefused_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reason");
+        const QString blank = "gsec cannot take an owner's password with a blank in it.";
+        const QString begins = "gsec cannot take an owner's password that begins with a dash, a question mark or a quote.";
+        QTest::newRow("blank inside") << false << "BOB" << "my pw" << blank;
+        QTest::newRow("blanks around, on a server") << true << "BOB" << " pw " << blank;
+        QTest::newRow("dash first") << false << "BOB" << "-pw" << begins;
+        QTest::newRow("quote first") << false << "BOB" << "'pw'" << begins;
+        QTest::newRow("double quote first, on a server") << true << "BOB" << "\"pw" << begins;
+        QTest::newRow("letter outside ASCII")
+            << false << "BOB" << "p\u00e4ss" << "gsec cannot take an owner's password with a character outside plain ASCII in it.";
+        QTest::newRow("longer than a login carries")
+            << true << "BOB" << QString(128, 'k') << "An owner's password longer than 127 characters cannot be used to log in.";
+        QTest::newRow("owner's name with a blank")
+            << false << "BOB SMITH" << "pw" << "gsec cannot take an owner's name with a blank in it.";
+    }
+    void passwordsGsecCannotCarryAreRefused()
+    {
+        QFETCH(bool, remote);
+        QFETCH(QString, owner);
+        QFETCH(QString, password);
+        QFETCH(QString, reason);
+        const QString path = work("refused.fdb");
+        // Nothing listens on port 1: were anything asked of a server, it would fail otherwise.
+        fill(true, remote, owner, "", path, "adm", "127.0.0.1", "1");
+        edit("TxtPWD")->setText(password); // keys for letters outside ASCII cannot be typed here
+        create();
+        QCOMPARE(m_context->sink.messages,
+                 QStringList{"Database refused.fdb was not created!\r\n" + NotCreatedTail + "\r\n" + reason});
+        QVERIFY(m_context->sink.errors.isEmpty());
+        QVERIFY(scripted().calls.empty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!localUserExists(owner.toUpper()));
+        const QList<std::pair<const char *, QString>> typed{
+            {"TxtOwner", owner}, {"TxtPWD", password}, {"TxtDBName", path}, {"TxtAdminPW", "adm"}};
+        for (const auto &[name, text] : typed)
+            QCOMPARE(edit(name)->text(), text);
+        QVERIFY(createEnabled());
     }
 };
 
