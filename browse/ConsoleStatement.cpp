@@ -1,5 +1,7 @@
 #include "browse/ConsoleStatement.h"
 
+#include "session/TableNameRules.h"
+
 #include <QRegularExpression>
 
 namespace console {
@@ -50,6 +52,34 @@ TransactionCommand transactionCommand(const QString &trimmedText)
     if (!match.captured(5).isEmpty())
         return TransactionCommand::None;
     return retain ? TransactionCommand::RollbackRetain : TransactionCommand::Rollback;
+}
+
+SavepointCommand savepointCommand(const QString &trimmedText)
+{
+    static const QString name = QStringLiteral("(\"(?:[^\"]|\"\")+\"|[A-Za-z][A-Za-z0-9_$]*)");
+    static const QRegularExpression set(QStringLiteral("^SAVEPOINT\\s+") + name + QStringLiteral("\\s*;?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression release(
+        QStringLiteral("^RELEASE\\s+SAVEPOINT\\s+") + name + QStringLiteral("(\\s+ONLY)?\\s*;?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rollBack(
+        QStringLiteral("^ROLLBACK(?:\\s+WORK)?\\s+TO\\s+(?:SAVEPOINT\\s+)?") + name + QStringLiteral("\\s*;?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    using Kind = SavepointCommand::Kind;
+    SavepointCommand command;
+    QRegularExpressionMatch match;
+    if ((match = set.match(trimmedText)).hasMatch())
+        command.kind = Kind::Set;
+    else if ((match = release.match(trimmedText)).hasMatch())
+        command.kind = match.captured(2).isEmpty() ? Kind::Release : Kind::ReleaseOnly;
+    else if ((match = rollBack.match(trimmedText)).hasMatch())
+        command.kind = Kind::RollBackTo;
+    else
+        return command;
+    const QString written = match.captured(1);
+    command.name = written.startsWith(u'"') ? written.mid(1, written.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""))
+                                            : upperCaseAscii(written);
+    return command;
 }
 
 QString durationText(std::chrono::milliseconds elapsed)

@@ -22,6 +22,16 @@ bool runsAsQuery(const QString &trimmedText);
 enum class TransactionCommand { None, Start, Commit, CommitRetain, Rollback, RollbackRetain };
 TransactionCommand transactionCommand(const QString &trimmedText);
 
+// A savepoint statement of the open transaction: SAVEPOINT name, RELEASE
+// SAVEPOINT name [ONLY], ROLLBACK [WORK] TO [SAVEPOINT] name. The name as the
+// server keeps it: upper-cased (a-z) unless between double quotes.
+struct SavepointCommand {
+    enum class Kind { None, Set, Release, ReleaseOnly, RollBackTo };
+    Kind kind = Kind::None;
+    QString name;
+};
+SavepointCommand savepointCommand(const QString &trimmedText);
+
 // How long a run took: "840 ms" below a second, else "12.3 s".
 QString durationText(std::chrono::milliseconds elapsed);
 

@@ -1,5 +1,6 @@
 #include "browse/StatementRun.h"
 
+#include "browse/ConsoleStatement.h"
 #include "browse/ResultLoader.h"
 #include "session/ConnectionClaim.h"
 #include "session/DbError.h"
@@ -109,6 +110,9 @@ void StatementRun::post(quint64 id, void (StatementRun::*signal)())
 void StatementRun::work(std::unique_ptr<TTransaction> *transaction, bool script, quint64 id)
 {
     m_claim->adopt();
+    // Changes held for a transaction that is no longer open were rolled back with it.
+    if (!transaction || !*transaction)
+        m_journal.rolledBack();
     Outcome outcome;
     auto failWith = [&outcome](const DbError &error) {
         outcome.failed = true;
@@ -133,6 +137,9 @@ void StatementRun::work(std::unique_ptr<TTransaction> *transaction, bool script,
         outcome.stopped = true; // stopped between two reads
     // A stop that came as the statement ended would stop the next one.
     m_connection->clearCancel();
+    if (!transaction || !*transaction || !(*transaction)->active())
+        m_journal.rolledBack(); // lost with its connection
+    outcome.journalFailure = m_journal.takeFailure();
     outcome.elapsed = elapsed();
     m_outcome = outcome;
     QMetaObject::invokeMethod(
@@ -165,9 +172,14 @@ void StatementRun::runStep(const Step &step, std::unique_ptr<TTransaction> *tran
         TSQLQuery query(m_connection);
         query.SQL = step.sql;
         query.CommitDdlAtOnce = step.ddlAtOnce;
+        const bool inTransaction = m_connection->activeTransaction() != nullptr;
         query.ExecSQL();
         outcome.rowsAffected = query.RowsAffected();
         outcome.committedAtOnce = query.CommittedAtOnce();
+        if (query.MayChange())
+            m_journal.ran(*m_connection, step.sql, !inTransaction || query.CommittedAtOnce());
+        else
+            m_journal.savepoint(console::savepointCommand(step.sql));
         break;
     }
     case Kind::Plan: {
@@ -181,15 +193,19 @@ void StatementRun::runStep(const Step &step, std::unique_ptr<TTransaction> *tran
         break;
     case Kind::Commit:
         m_connection->CommitFreeAndNil(*transaction);
+        m_journal.committed();
         break;
     case Kind::CommitRetain:
         (*transaction)->commitRetaining();
+        m_journal.committed();
         break;
     case Kind::Rollback:
         m_connection->RollbackFreeAndNil(*transaction);
+        m_journal.rolledBack();
         break;
     case Kind::RollbackRetain:
         (*transaction)->rollbackRetaining();
+        m_journal.rolledBack();
         break;
     }
 }
@@ -213,15 +229,18 @@ void StatementRun::runScript(std::unique_ptr<TTransaction> *transaction, Outcome
         ownTransaction = false;
         if (!commit) {
             m_connection->RollbackFreeAndNil(*transaction);
+            m_journal.rolledBack();
             settle(Fate::RolledBack);
             return;
         }
         try {
             m_connection->CommitFreeAndNil(*transaction);
         } catch (...) {
+            m_journal.rolledBack();
             settle(Fate::RolledBack); // a failed commit rolls back
             throw;
         }
+        m_journal.committed();
         settle(Fate::Committed);
     };
 

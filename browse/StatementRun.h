@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/ConsoleJournal.h"
 #include "browse/ResultStore.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ class TTransaction;
 // server works: one statement, or a script's statements one after another.
 // While it runs the connection belongs to it: any other screen's use is
 // refused at once (ConnectionClaim). A query's rows are read in the
-// same thread and handed over in batches.
+// same thread and handed over in batches. What commits is journaled
+// (ConsoleJournal): a statement once its transaction has committed.
 //
 // The signals are delivered in the thread the object lives in.
 class StatementRun : public QObject {
@@ -70,11 +72,16 @@ public:
         int failedStep = -1;         // the step that failed or was stopped (its fate says whether it ran); -1 when none
         bool endFailed = false;      // every step ran, and committing their work at the end failed
         std::vector<Fate> fates;     // one per step
+        QString journalFailure;      // why what was committed could not be journaled; empty when it was
     };
 
     explicit StatementRun(QObject *parent = nullptr);
     // Stops what runs and waits for it.
     ~StatementRun() override;
+
+    // Where the statements that committed are kept; none: nowhere. Set
+    // while nothing runs.
+    void setJournal(const ChangeJournal *journal) { m_journal.setJournal(journal); }
 
     // Starts the statement. For the transaction kinds, transaction is the
     // typed transaction to start (it must be null) or to end (it is freed and
@@ -140,4 +147,5 @@ private:
     std::vector<ResultStore::Batch> m_pending;
     bool m_signalled = false; // rowsReady sent and not yet answered by takeRows
     Outcome m_outcome;
+    ConsoleJournal m_journal; // the worker's while a run lasts
 };

@@ -95,15 +95,23 @@ void ChangeJournal::ran(TSQLConnection &connection, Change &change) const
 
 void ChangeJournal::committed(const Change &change) const
 {
-    JournalEntry entry = change.entry;
-    const QDateTime now = QDateTime::currentDateTime();
-    entry.time = now.toOffsetFromUtc(now.offsetFromUtc());
     try {
-        m_file.append(entry);
+        append({change});
     } catch (const JournalError &error) {
         if (writeFailed)
             writeFailed(error.text());
     }
+}
+
+void ChangeJournal::append(const std::vector<Change> &changes) const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<JournalEntry> entries;
+    for (const Change &change : changes) {
+        entries.push_back(change.entry);
+        entries.back().time = now.toOffsetFromUtc(now.offsetFromUtc());
+    }
+    m_file.append(entries);
 }
 
 void JournaledBatch::run(const QString &statement, const std::function<void()> &execute)

@@ -45,6 +45,10 @@ public:
                    Undo undo = Undo::Derived) const;
     void ran(TSQLConnection &connection, Change &change) const;
     void committed(const Change &change) const;
+    // Appends changes committed together, in one write; throws JournalError
+    // instead of telling writeFailed (for a caller off the window's thread,
+    // which tells it from there).
+    void append(const std::vector<Change> &changes) const;
 
     const JournalFile &file() const { return m_file; }
     // Told the reason when an entry could not be written.

@@ -213,6 +213,13 @@ QList<JournalEntry> parseJournal(const QByteArray &text)
 
 void JournalFile::append(const JournalEntry &entry) const
 {
+    append(QList<JournalEntry>{entry});
+}
+
+void JournalFile::append(const QList<JournalEntry> &entries) const
+{
+    if (entries.isEmpty())
+        return;
     const QByteArray name = QFile::encodeName(m_path);
     const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -230,7 +237,9 @@ void JournalFile::append(const JournalEntry &entry) const
     if ((info.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)
         throw JournalError(systemError(m_path, "made private"));
 
-    QByteArray bytes = formatJournalEntry(entry);
+    QByteArray bytes;
+    for (const JournalEntry &entry : entries)
+        bytes += formatJournalEntry(entry);
     // After a torn entry the next one starts on a line of its own.
     char last = '\n';
     if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')

@@ -42,6 +42,8 @@ public:
     // owner only; a file that is no regular file of this user is refused.
     // Passwords in the statement and the undo are masked. Throws JournalError.
     void append(const JournalEntry &entry) const;
+    // Appends entries committed together in one write and one flush.
+    void append(const QList<JournalEntry> &entries) const;
     // Every whole entry, oldest first; none when there is no file yet. Throws
     // JournalError when the file cannot be read.
     QList<JournalEntry> read() const;

@@ -205,6 +205,18 @@ void TSQLQuery::ExecSQL()
     });
 }
 
+bool TSQLQuery::MayChange() const
+{
+    switch (m_statementType) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+    case isc_info_sql_stmt_savepoint:
+        return false;
+    default:
+        return true;
+    }
+}
+
 qint64 TSQLQuery::changedRows()
 {
     // Only these work on rows; DDL and the rest change none to count.

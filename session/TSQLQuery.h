@@ -35,6 +35,9 @@ public:
     void ExecSQL();
     // The last ExecSQL ran as DDL on its own and is committed.
     bool CommittedAtOnce() const { return m_committedAtOnce; }
+    // The last statement prepared may change the database: it is no query
+    // and no savepoint statement.
+    bool MayChange() const;
     // The server's plan of the statement, which is prepared but not run:
     // its lines as the server gives them (a statement without one gives an
     // empty text).

@@ -8,6 +8,7 @@
 #include "browse/ui/TFrmCellValue.h"
 #include "browse/ui/TFrmHistory.h"
 #include "browse/ui/TResultGrid.h"
+#include "journal/ChangeJournal.h"
 #include "kit/LineBreak.h"
 #include "kit/ui/TMemo.h"
 #include "session/DbError.h"
@@ -87,8 +88,10 @@ TFrmSQL::TFrmSQL(AppContext &context)
     CmdExport->setEnabled(false);
     CmdHistory = makeButton(QStringLiteral("CmdHistory"), QStringLiteral("History\u2026"));
     CmdHistory->setGeometry(380, 0, 70, stripHeight);
+    CmdJournal = makeButton(QStringLiteral("CmdJournal"), QStringLiteral("Journal"));
+    CmdJournal->setGeometry(455, 0, 60, stripHeight);
     LblRows = makeLabel(QStringLiteral("LblRows"), QString());
-    LblRows->setGeometry(458, 0, 282, stripHeight);
+    LblRows->setGeometry(523, 0, 217, stripHeight);
     LblTransaction = makeLabel(QStringLiteral("LblTransaction"), QString());
     LblTransaction->setGeometry(740, 0, transactionWidth, stripHeight);
     MmoSQL = make<TMemo>(QStringLiteral("MmoSQL"));
@@ -115,6 +118,7 @@ TFrmSQL::TFrmSQL(AppContext &context)
     on(CmdPlan, &QPushButton::clicked, [this] { CmdPlanClick(); });
     on(CmdExport, &QPushButton::clicked, [this] { CmdExportClick(); });
     on(CmdHistory, &QPushButton::clicked, [this] { CmdHistoryClick(); });
+    on(CmdJournal, &QPushButton::clicked, [this] { CmdJournalClick(); });
     connect(&m_export, &ResultExport::finished, this, [this] { guarded([this] { exportFinished(); }); });
 }
 
@@ -175,6 +179,7 @@ void TFrmSQL::CmdExecuteClick()
         throw DbError(plan.refusal);
     keepInHistory(text);
     if (plan.script) {
+        m_run.setJournal(context().journal);
         m_run.startScript(sharedConnection(), plan.steps, &m_transaction);
         started(StatementRun::Kind::Command, true);
         return;
@@ -268,6 +273,11 @@ void TFrmSQL::CmdHistoryClick()
     }
 }
 
+void TFrmSQL::CmdJournalClick()
+{
+    context().showModal(QStringLiteral("TFrmJournal"));
+}
+
 void TFrmSQL::keepInHistory(const QString &text)
 {
     QString statement = text;
@@ -319,6 +329,7 @@ void TFrmSQL::run(const QString &sql, StatementRun::Kind kind)
 {
     if (console::trimStatement(sql).isEmpty())
         throw DbError(QStringLiteral("No SQL statement was given"));
+    m_run.setJournal(context().journal);
     m_run.start(sharedConnection(), sql, kind, &m_transaction);
     started(kind, false);
 }
@@ -411,6 +422,8 @@ void TFrmSQL::runFinished()
     CmdExport->setEnabled(hasResult());
     const StatementRun::Outcome &outcome = m_run.outcome();
     using Kind = StatementRun::Kind;
+    if (!outcome.journalFailure.isEmpty() && context().journal && context().journal->writeFailed)
+        context().journal->writeFailed(outcome.journalFailure);
 
     bool transactionLost = false;
     if (m_transaction && !m_transaction->active()) {

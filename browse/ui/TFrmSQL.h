@@ -25,7 +25,8 @@ class TTransaction;
 // filling the grid. "Plan" shows the server's plan of the statement at the
 // caret without running it. Every statement run is kept in the history
 // (StatementHistory): Ctrl+Up and Ctrl+Down bring it back, and so does
-// "History...". "Export CSV..." writes the grid's rows to a file in the
+// "History...". Every statement that commits is kept in the journal of
+// changes, which "Journal" shows. "Export CSV..." writes the grid's rows to a file in the
 // background; "Stop" stops that too.
 //
 // The statement runs in a thread of its own (StatementRun), so the window
@@ -44,6 +45,8 @@ public:
     void CmdPlanClick();
     void CmdExportClick();
     void CmdHistoryClick();
+    // The journal of changes, where what the console committed is kept.
+    void CmdJournalClick();
     void FillResultGrid(const QString &statement);
 
     // A statement runs or its rows load.
@@ -92,6 +95,7 @@ private:
     QPushButton *CmdPlan;
     QPushButton *CmdExport;
     QPushButton *CmdHistory;
+    QPushButton *CmdJournal;
     TMemo *MmoSQL;
     TResultGrid *JvDBGResults;
     QLabel *LblRows;

@@ -1,6 +1,7 @@
 // How the console reads typed text as isql reads a script, and what it plans
 // to run. The reading cases were checked against isql-fb 3.0 (-i script).
 #include "browse/ConsoleScript.h"
+#include "browse/ConsoleStatement.h"
 #include "browse/ScriptReader.h"
 
 #include <QtTest>
@@ -188,6 +189,33 @@ private slots:
             found << (kindName(step.kind) + " " + QString::number(step.line) + (step.ddlAtOnce ? " autoddl" : "")
                       + (step.showRows ? " rows" : ""));
         QCOMPARE(found, steps);
+    }
+
+    // The savepoints the journal follows, named as the server keeps them.
+    void readsSavepointStatements_data()
+    {
+        using Kind = console::SavepointCommand::Kind;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a name upper-cased") << "savepoint s1" << Kind::Set << "S1";
+        QTest::newRow("a quoted name as written") << "SAVEPOINT \"a \"\"b\"\"\";" << Kind::Set << "a \"b\"";
+        QTest::newRow("release with the later ones") << "RELEASE SAVEPOINT S1" << Kind::Release << "S1";
+        QTest::newRow("release only") << "release savepoint S1 only;" << Kind::ReleaseOnly << "S1";
+        QTest::newRow("rollback work to, the word savepoint left out")
+            << "ROLLBACK WORK TO s_2" << Kind::RollBackTo << "S_2";
+        QTest::newRow("rollback to savepoint") << "ROLLBACK TO SAVEPOINT \"x\"" << Kind::RollBackTo << "x";
+        QTest::newRow("a rollback of the transaction") << "ROLLBACK RETAIN" << Kind::None << "";
+        QTest::newRow("a table whose name begins so") << "SAVEPOINTS" << Kind::None << "";
+    }
+    void readsSavepointStatements()
+    {
+        QFETCH(QString, text);
+        QFETCH(console::SavepointCommand::Kind, kind);
+        QFETCH(QString, name);
+        const console::SavepointCommand command = console::savepointCommand(text);
+        QCOMPARE(command.kind, kind);
+        QCOMPARE(command.name, name);
     }
 };
 

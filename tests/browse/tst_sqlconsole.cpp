@@ -8,6 +8,9 @@
 #include "session/DbError.h"
 #include "kit/ui/TListBox.h"
 #include "browse/StatementHistory.h"
+#include "journal/ChangeJournal.h"
+#include "journal/UndoComposer.h"
+#include "journal/ui/TFrmJournal.h"
 #include "session/TTransaction.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
@@ -156,6 +159,23 @@ struct Console {
         ui::click(button("CmdExecute"));
     }
     QStringList count(const QString &table = "T") const { return db->column("SELECT COUNT(*) FROM " + table); }
+
+    // A journal of changes in a folder of its own.
+    QTemporaryDir journalDir;
+    std::unique_ptr<ChangeJournal> journal;
+    void keepJournal(const QString &path = QString())
+    {
+        journal = std::make_unique<ChangeJournal>(path.isEmpty() ? journalDir.filePath("journal.sql") : path);
+        context.journal = journal.get();
+    }
+    // The statements the journal holds, oldest first.
+    QStringList journaled() const
+    {
+        QStringList statements;
+        for (const JournalEntry &entry : journal->file().read())
+            statements << entry.statement;
+        return statements;
+    }
 };
 
 }
@@ -657,6 +677,7 @@ private slots:
         QFETCH(QString, rows);
         Console console;
         QVERIFY(console.open("embedded", sampleTable));
+        console.keepJournal();
         console.execute("SET TRANSACTION");
         console.execute("INSERT INTO T VALUES (4, 'four')");
         console.context.choices.answer = answer;
@@ -668,7 +689,116 @@ private slots:
         if (!closed)
             console.execute("ROLLBACK");
         QCOMPARE(console.count(), QStringList{rows});
+        QCOMPARE(console.journaled(), rows == "4" ? QStringList{"INSERT INTO T VALUES (4, 'four')"} : QStringList());
         QCOMPARE(console.context.sink.errors, QStringList());
+    }
+
+    // What the console commits is journaled once it has committed, as it
+    // ran; what was rolled back, failed or never ran is not, nor are queries.
+    void committedStatementsAreJournaled_data()
+    {
+        QTest::addColumn<QStringList>("runs"); // each typed and executed in turn
+        QTest::addColumn<QStringList>("journaled");
+        QTest::addColumn<QStringList>("kept"); // the IDs in T afterwards
+        const QStringList before{"1", "2", "3"};
+        QTest::newRow("a script: committed, rolled back, DDL at once, then a failure")
+            << QStringList{"INSERT INTO T VALUES (10, 'committed');\n"
+                           "COMMIT;\n"
+                           "INSERT INTO T VALUES (11, 'rolled back');\n"
+                           "ROLLBACK;\n"
+                           "CREATE TABLE U (A INTEGER);\n"
+                           "INSERT INTO T VALUES (12, 'undone by the failure');\n"
+                           "SELECT COUNT(*) FROM T;\n"
+                           "INSERT INTO NOSUCH VALUES (1);\n"
+                           "INSERT INTO T VALUES (13, 'not run');"}
+            << QStringList{"INSERT INTO T VALUES (10, 'committed')", "CREATE TABLE U (A INTEGER)"}
+            << before + QStringList{"10"};
+        QTest::newRow("a script committed at its end, DDL in its transaction")
+            << QStringList{"SET AUTODDL OFF;\nCREATE TABLE U (A INTEGER);\nUPDATE T SET NAME = 'x' WHERE ID = 1;"}
+            << QStringList{"CREATE TABLE U (A INTEGER)", "UPDATE T SET NAME = 'x' WHERE ID = 1"} << before;
+        QTest::newRow("a script rolled back to a savepoint")
+            << QStringList{"INSERT INTO T VALUES (4, 'kept');\nSAVEPOINT s1;\nDELETE FROM T WHERE ID = 1;\n"
+                           "rollback work to s1;\nRELEASE SAVEPOINT S1;\nINSERT INTO T VALUES (5, 'kept');"}
+            << QStringList{"INSERT INTO T VALUES (4, 'kept')", "INSERT INTO T VALUES (5, 'kept')"}
+            << before + QStringList{"4", "5"};
+        QTest::newRow("statements that commit on their own; a failing one and queries left out")
+            << QStringList{"UPDATE T SET NAME = 'x' WHERE ID = 1", "SELECT * FROM T", "DELETE FROM NOSUCH",
+                           "WITH A AS (SELECT ID FROM T) SELECT * FROM A"}
+            << QStringList{"UPDATE T SET NAME = 'x' WHERE ID = 1"} << before;
+        QTest::newRow("a typed transaction committed")
+            << QStringList{"SET TRANSACTION", "INSERT INTO T VALUES (4, 'four')", "SELECT * FROM T",
+                           "UPDATE T SET NAME = 'y' WHERE ID = 2", "COMMIT"}
+            << QStringList{"INSERT INTO T VALUES (4, 'four')", "UPDATE T SET NAME = 'y' WHERE ID = 2"}
+            << before + QStringList{"4"};
+        QTest::newRow("a typed transaction rolled back")
+            << QStringList{"SET TRANSACTION", "INSERT INTO T VALUES (4, 'four')", "ROLLBACK"} << QStringList{} << before;
+        QTest::newRow("commit retain keeps what came before it")
+            << QStringList{"SET TRANSACTION", "INSERT INTO T VALUES (4, 'a')", "COMMIT RETAIN",
+                           "INSERT INTO T VALUES (5, 'b')", "ROLLBACK"}
+            << QStringList{"INSERT INTO T VALUES (4, 'a')"} << before + QStringList{"4"};
+        QTest::newRow("a typed transaction rolled back to a savepoint")
+            << QStringList{"SET TRANSACTION", "INSERT INTO T VALUES (4, 'a')", "SAVEPOINT \"s 1\"",
+                           "DELETE FROM T WHERE ID = 1", "ROLLBACK TO SAVEPOINT \"s 1\"",
+                           "INSERT INTO T VALUES (5, 'b')", "COMMIT"}
+            << QStringList{"INSERT INTO T VALUES (4, 'a')", "INSERT INTO T VALUES (5, 'b')"}
+            << before + QStringList{"4", "5"};
+        QTest::newRow("a failing script leaves its work in the open transaction")
+            << QStringList{"SET TRANSACTION", "INSERT INTO T VALUES (4, 'a');\nINSERT INTO NOSUCH VALUES (1);",
+                           "COMMIT"}
+            << QStringList{"INSERT INTO T VALUES (4, 'a')"} << before + QStringList{"4"};
+    }
+    void committedStatementsAreJournaled()
+    {
+        QFETCH(QStringList, runs);
+        QFETCH(QStringList, journaled);
+        QFETCH(QStringList, kept);
+        Console console;
+        if (!console.open("server", sampleTable))
+            QSKIP("no loopback test server is running");
+        console.keepJournal();
+        for (const QString &run : runs)
+            console.execute(run);
+        QVERIFY(!console.screen->transactionOpen());
+        QCOMPARE(console.db->unpaddedColumn("SELECT ID FROM T ORDER BY ID"), kept);
+        QCOMPARE(console.journaled(), journaled);
+        TSQLConnection &connection = *console.context.session.SessionConnection;
+        for (const JournalEntry &entry : console.journal->file().read()) {
+            QCOMPARE(entry.screen, QString("TFrmSQL"));
+            QCOMPARE(entry.undo, undo::NotDerived);
+            QCOMPARE(entry.database, connection.serverAddress());
+            QCOMPARE(entry.user, connection.Params.value("user_name"));
+        }
+    }
+
+    // A journal that cannot be written is said once the change has committed.
+    void journalFailureIsToldAfterTheCommit()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.keepJournal(console.journalDir.filePath("missing/journal.sql"));
+        QStringList told;
+        console.journal->writeFailed = [&](const QString &why) { told << why; };
+        console.execute("UPDATE T SET NAME = 'x' WHERE ID = 1;\nUPDATE T SET NAME = 'y' WHERE ID = 2;");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains("missing/journal.sql"), qPrintable(told.first()));
+        QCOMPARE(console.db->unpaddedColumn("SELECT NAME FROM T WHERE ID < 3 ORDER BY ID"), QStringList({"x", "y"}));
+    }
+
+    // "Journal" shows the journal screen, where the console's change is listed.
+    void journalIsReachedFromTheConsole()
+    {
+        Console console;
+        QVERIFY(console.open("embedded", sampleTable));
+        console.keepJournal();
+        TFrmJournal journalScreen(console.context);
+        console.execute("DELETE FROM T WHERE ID = 3");
+        QCOMPARE(console.button("CmdJournal")->text(), QString("Journal"));
+        ui::click(console.button("CmdJournal"));
+        QVERIFY(!console.context.screens.shown.empty());
+        QCOMPARE(console.context.screens.shown.back().name, QString("TFrmJournal"));
+        const QStringList listed = ui::find<TListBox>(&journalScreen, "LstEntries")->Items();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed.first().endsWith("DELETE FROM T WHERE ID = 3"), qPrintable(listed.first()));
     }
 
     void rowsAffectedAreSaid_data()
@@ -826,6 +956,7 @@ private slots:
         Console console;
         if (!console.open(where, sampleTable))
             QSKIP("no loopback test server is running");
+        console.keepJournal();
         console.start("INSERT INTO T VALUES (30, 'committed');\nCOMMIT;\nINSERT INTO T VALUES (31, 'undone');\n"
                       + endlessInserts + ";\nINSERT INTO T VALUES (32, 'not run');");
         QVERIFY(!console.button("CmdExecute")->isEnabled());
@@ -840,6 +971,7 @@ private slots:
         QVERIFY2(report.contains("Committed: statements 1\u20132.\r\nRolled back: statement 3.\r\nNot run: statement 5."),
                  qPrintable(report));
         QCOMPARE(console.db->unpaddedColumn("SELECT NAME FROM T WHERE ID >= 30 OR ID = 100"), QStringList{"committed"});
+        QCOMPARE(console.journaled(), QStringList{"INSERT INTO T VALUES (30, 'committed')"});
         QVERIFY(!console.screen->transactionOpen());
     }
 
