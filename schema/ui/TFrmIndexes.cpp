@@ -1,21 +1,13 @@
 #include "schema/ui/TFrmIndexes.h"
 
-#include "kit/ui/TComboBox.h"
-#include "kit/ui/TEdit.h"
-#include "kit/ui/TListBox.h"
-#include "kit/ui/TMemo.h"
 #include "journal/ChangeJournal.h"
 #include "kit/LineBreak.h"
 #include "kit/MaskPassword.h"
-#include "kit/NameLookup.h"
 #include "kit/ui/TComboBox.h"
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TListBox.h"
 #include "kit/ui/TMemo.h"
-#include "schema/ColumnAlteration.h"
 #include "schema/IndexNameRules.h"
-#include "schema/KeyStatements.h"
-#include "session/SqlText.h"
 #include "session/TSQLConnection.h"
 #include "session/TTransaction.h"
 #include "session/ui/CRTbl.h"
@@ -29,61 +21,7 @@
 
 namespace {
 
-const QString SetPrimaryKey = QStringLiteral("Set Primary Key");
-const QString SetUniqueIndex = QStringLiteral("Set Unique Index");
-const QString SetNullable = QStringLiteral("Set Nullable");
-const QString SetPrecision = QStringLiteral("Set Precision");
-const QString NoTables = QStringLiteral("Current connection has no tables to alter");
-const QString IndexNameCaption = QStringLiteral("Enter Index name (Optional)");
-const QString NoKeyFields = QStringLiteral("No field is picked for the key: pick its fields in Field Names");
-
-QString lines(const QStringList &entries)
-{
-    return entries.join(LineBreak);
-}
-
-const QString PrimaryKeyInstructions = lines({
-    QStringLiteral("You have chosen to Set Primary Key"),
-    QStringLiteral("Select items in the field list that correspond"),
-    QStringLiteral("to feilds that you want to set as the Primary Key"),
-    QStringLiteral("and then click \"Commit Changes\""),
-    QStringLiteral("Note: Deselecting all fields will remove Primary Key"),
-    QStringLiteral("Current Primary key fields are listed below"),
-    QStringLiteral("table names"),
-});
-
-const QString UniqueInstructions = lines({
-    QStringLiteral("You have chosen to Set Unique Index"),
-    QStringLiteral("Select items in the field list that correspond"),
-    QStringLiteral("to feilds that you want to set as the Unique Index"),
-    QStringLiteral("and then click \"Commit Changes\""),
-    QStringLiteral("Note: Deselecting all fields will remove Unique Index"),
-    QStringLiteral("Current Unique field Indexes are listed below"),
-    QStringLiteral("table names"),
-});
-
-const QString NullableInstructions = lines({
-    QStringLiteral("You have chosen to Set required properties"),
-    QStringLiteral("Select item/s in the 'Field Names' list box below that correspond"),
-    QStringLiteral("to feild/s that you want to set as required"),
-    QStringLiteral("and then click \"Commit Changes\""),
-});
-
-const QString PrecisionInstructions = lines({
-    QStringLiteral("You have chosen to Set Precision"),
-    QStringLiteral("Select item in the field list that correspond"),
-    QStringLiteral("to feild that you want to Set Precision for,"),
-    QStringLiteral("and then click \"Commit Changes\""),
-    QStringLiteral("Note: Deselecting all fields will not change table"),
-    QStringLiteral("Selectig field will display its' current precision"),
-});
-
-const FieldDef *findField(const TSQLTable &table, const QString &name)
-{
-    const auto &defs = table.FieldDefs();
-    const qsizetype i = indexOfName(qsizetype(defs.size()), [&defs](qsizetype row) { return defs[size_t(row)].name; }, name);
-    return i >= 0 ? &defs[size_t(i)] : nullptr;
-}
+using namespace KeyEditorTexts;
 
 }
 
@@ -102,7 +40,7 @@ TFrmIndexes::TFrmIndexes(AppContext &context)
     LstFldNames->setEnabled(false);
     auto *LblChooseAction = makeLabel(QStringLiteral("LblChooseAction"), QStringLiteral("Choose Action"));
     CmbActions = make<TComboBox>(QStringLiteral("CmbActions"));
-    CmbActions->addItems({SetPrimaryKey, SetUniqueIndex, SetNullable, SetPrecision});
+    CmbActions->addItems(keyActionCaptions());
     CmbActions->setItemIndex(-1);
     CmbActions->setEnabled(false);
     LblChosenAction = makeLabel(QStringLiteral("LblChosenAction"), QString());
@@ -158,22 +96,63 @@ TFrmIndexes::TFrmIndexes(AppContext &context)
     on(CmdCopySql, &QPushButton::clicked, [this] { CmdCopySqlClick(); });
 }
 
-QString TFrmIndexes::action() const
-{
-    return CmbActions->ItemIndex() < 0 ? QString() : CmbActions->Text();
-}
-
-bool TFrmIndexes::keyAction() const
-{
-    const QString chosen = action();
-    return chosen != SetNullable && chosen != SetPrecision;
-}
-
 TSQLTable &TFrmIndexes::table()
 {
     // The session may have made a new connection object since the table was picked.
     SQLTbl.SQLConnection = &session().connection();
     return SQLTbl;
+}
+
+void TFrmIndexes::showView(const KeyEditorView &view)
+{
+    if (view.statement)
+        MmoSql->setText(*view.statement);
+    if (view.commitEnabled)
+        CmdCommit->setEnabled(*view.commitEnabled);
+    if (view.instructions)
+        LblChosenAction->setText(*view.instructions);
+    if (view.currentIndex)
+        LblCurrentIndex->setText(*view.currentIndex);
+    if (view.tableInfo) {
+        LstTblInfo->clearSelection();
+        LstTblInfo->setItems(*view.tableInfo);
+    }
+    if (view.tableInfoEnabled)
+        LstTblInfo->setEnabled(*view.tableInfoEnabled);
+    if (view.tableInfoMultiSelect)
+        LstTblInfo->setMultiSelect(*view.tableInfoMultiSelect);
+    if (view.fieldsEnabled)
+        LstFldNames->setEnabled(*view.fieldsEnabled);
+    if (view.fieldsMultiSelect)
+        LstFldNames->setMultiSelect(*view.fieldsMultiSelect);
+    if (view.nameShown)
+        TxtIndexName->setVisible(*view.nameShown);
+    if (view.nameLabelShown)
+        LblIndexName->setVisible(*view.nameLabelShown);
+    if (view.nameClearedQuietly)
+        TxtIndexName->ClearQuietly();
+    switch (view.note.kind) {
+    case KeyNote::Kind::Keep:
+        break;
+    case KeyNote::Kind::Clear:
+        m_note->clear();
+        break;
+    case KeyNote::Kind::Say:
+        m_note->say(view.note.text);
+        break;
+    case KeyNote::Kind::Check:
+        m_note->check(view.note.check);
+        break;
+    case KeyNote::Kind::Dependents:
+        m_note->dependents(view.note.dependents);
+        break;
+    }
+    if (view.sizeText) {
+        // Assigning after a clear always changes the text, so the statement
+        // is composed for the current size.
+        TxtIndexName->Clear();
+        TxtIndexName->setText(*view.sizeText);
+    }
 }
 
 void TFrmIndexes::FormShow()
@@ -224,8 +203,7 @@ void TFrmIndexes::LstTableNamesClick()
     const QString tableName = LstTableNames->item(row)->text();
     CmdCommit->setEnabled(false);
     LstTblInfo->setEnabled(false);
-    m_columnStatement.clear();
-    forgetKeyFields();
+    LstFldNames->clearSelection();
 
     LstFldNames->setItems(CRTbl(context()).FieldsForTable(tableName));
     LblCurrentIndex->clear();
@@ -238,253 +216,41 @@ void TFrmIndexes::LstTableNamesClick()
     LblIndexName->hide();
     LstTblInfo->clear();
 
+    m_state.pickTable(tableName, {}, {}); // nothing picked before stays, even when the table cannot be read
     TSQLTable &tbl = table();
     tbl.setTableName(tableName);
     tbl.Refresh(); // keys and columns may have changed since it was last read
     tbl.Open();
-
-    KeyFieldList = tbl.GetKeyFieldNames();
-    if (KeyFieldList.isEmpty())
-        LstTblInfo->addItem(QStringLiteral("This table has no unique indexes or primary key"));
-    else
-        listIndexDefinitions();
-}
-
-void TFrmIndexes::listIndexDefinitions()
-{
-    const std::vector<IndexDef> &indexes = SQLTbl.IndexDefs();
-    for (int i = 0; i < KeyFieldList.size() && i < int(indexes.size()); ++i)
-        LstTblInfo->addItem(QStringLiteral("Unique Idx ") + indexes[i].name + QStringLiteral(" is: ") + KeyFieldList.at(i));
-}
-
-void TFrmIndexes::forgetKeyFields()
-{
-    LstFldNames->clearSelection();
-    SelectedFieldList.clear();
-    m_keyFields.clear();
+    m_state.pickTable(tbl.TableName(), tbl.FieldDefs(), tbl.IndexDefs());
+    LstTblInfo->setItems(m_state.indexRows());
 }
 
 void TFrmIndexes::CmbActionsChange()
 {
-    MmoSql->clear();
-    m_note->clear();
-    KeyFieldList.clear();
     // Each action starts from no field picked. A field left selected by a
     // column action (a single-selection list keeps its item through a commit)
     // would otherwise show as picked for the key without being in it, and a
     // click meant to pick it would take it away.
-    forgetKeyFields();
-    const QString chosen = action();
-    if (chosen.isEmpty()) {
-        LstFldNames->setEnabled(false);
-        CmdCommit->setEnabled(false);
-        return;
-    }
-
-    if (chosen == SetPrimaryKey) {
-        LblChosenAction->setText(PrimaryKeyInstructions);
-        KeyFieldList = SQLTbl.GetKeyFieldNames();
-        LstFldNames->setMultiSelect(true);
-        TxtIndexName->show();
-        CmdCommit->setEnabled(true);
-        LstTblInfo->clearSelection();
-        LstTblInfo->clear();
-        LstTblInfo->setMultiSelect(false);
-        // The first definition is the key only when it is one: a table may
-        // have unique constraints and no primary key.
-        const std::vector<IndexDef> &indexes = SQLTbl.IndexDefs();
-        if (indexes.empty() || !indexes.front().primary) {
-            LblCurrentIndex->setText(QStringLiteral("This table has no Primary key"));
-            CmdCommit->setEnabled(false);
-            LstFldNames->setEnabled(true);
-            LblIndexName->setText(IndexNameCaption);
-            LblIndexName->show();
-        } else {
-            LblCurrentIndex->setText(QStringLiteral("Current Primary key is(") + keyFieldsForDisplay(KeyFieldList.value(0))
-                                     + QLatin1Char(')'));
-            MmoSql->setText(composeDropIndexDef(SQLTbl.TableName(), indexes.front()));
-            noteDrop(indexes.front());
-        }
-        TxtIndexName->ClearQuietly();
-        return;
-    }
-
-    if (chosen == SetUniqueIndex) {
-        LstFldNames->setEnabled(true);
-        TxtIndexName->show();
-        LblIndexName->show();
-        LblIndexName->setText(IndexNameCaption);
-        MmoSql->clear();
-        LstTblInfo->setMultiSelect(false);
-        CmdCommit->setEnabled(true);
-        LstTblInfo->clearSelection();
-        LstTblInfo->clear();
-        KeyFieldList = SQLTbl.GetKeyFieldNames();
-        if (KeyFieldList.isEmpty()) {
-            LstTblInfo->setEnabled(false);
-        } else {
-            LstTblInfo->setEnabled(true);
-            listIndexDefinitions();
-        }
-        LblChosenAction->setText(UniqueInstructions);
-        LstFldNames->setMultiSelect(true);
-        KeyFieldList = SQLTbl.GetKeyFieldNames();
-        if (KeyFieldList.isEmpty())
-            LblCurrentIndex->setText(QStringLiteral("This table has no unique indexes but may have a Primary Key"));
-        else
-            LblCurrentIndex->setText(QStringLiteral("Current Unique keys are (") + keyFieldsForDisplay(KeyFieldList.at(0))
-                                     + QLatin1Char(')'));
-        TxtIndexName->ClearQuietly();
-        return;
-    }
-
-    // The column actions: a field click composes the statement and offers the
-    // commit, or says why there is none.
-    CmdCommit->setEnabled(false);
-    m_columnStatement.clear();
-    if (chosen == SetNullable) {
-        ShowRequiredProperties();
-        return;
-    }
-    LstTblInfo->clear();
-    TxtIndexName->hide();
-    LblIndexName->hide();
-    LblChosenAction->setText(PrecisionInstructions);
-    LstFldNames->setMultiSelect(false);
     LstFldNames->clearSelection();
-    LblCurrentIndex->setText(QStringLiteral("Current precision of selected field is: "));
-    TxtIndexName->ClearQuietly();
-    const std::vector<FieldDef> &fields = SQLTbl.FieldDefs();
-    for (int i = 0; i < int(fields.size()) && i < LstFldNames->count(); ++i)
-        LstTblInfo->addItem(LstFldNames->item(i)->text() + QStringLiteral(" Precision=") + QString::number(fields[i].size));
-    LstTblInfo->setEnabled(true);
-    LstTblInfo->setMultiSelect(false);
-}
-
-void TFrmIndexes::ShowRequiredProperties()
-{
-    LstTblInfo->clear();
-    LstTblInfo->setEnabled(true);
-    LstTblInfo->setMultiSelect(true);
-    LblChosenAction->setText(NullableInstructions);
-    LstFldNames->setMultiSelect(false);
-    TxtIndexName->ClearQuietly();
-    TxtIndexName->hide();
-    LblIndexName->hide();
-    for (const FieldDef &def : SQLTbl.FieldDefs())
-        LstTblInfo->addItem(def.name + QStringLiteral(" Required=") + (def.required ? QStringLiteral("True") : QStringLiteral("False")));
+    showView(m_state.chooseAction(keyActionAt(CmbActions->ItemIndex())));
 }
 
 void TFrmIndexes::LstFldNamesClick()
 {
-    const QString chosen = action();
-    if (chosen == SetNullable || chosen == SetPrecision) {
+    if (m_state.columnAction()) {
         // The column actions work on the one field clicked.
         const int row = LstFldNames->ItemIndex();
-        const FieldDef *field = row < 0 ? nullptr : findField(SQLTbl, LstFldNames->item(row)->text());
-        if (field)
-            composeColumnChange(chosen, *field);
+        if (row >= 0)
+            showView(m_state.pickColumn(LstFldNames->item(row)->text()));
         return;
     }
-
-    CmdCommit->setEnabled(true);
-    if (LstFldNames->SelCount() <= 0)
-        return;
-    m_keyFields = CRTbl::GetSelectedLst(LstFldNames);
-    SelectedFieldList = composeSelectedFieldList(m_keyFields);
-    if (chosen == SetPrimaryKey) {
-        MmoSql->setText(composePrimaryKey(SQLTbl.TableName(), TxtIndexName->text(), SelectedFieldList));
-        checkKey();
-    } else if (chosen == SetUniqueIndex) {
-        TxtIndexName->show();
-        LblIndexName->show();
-        MmoSql->setText(composeUniqueConstraint(SQLTbl.TableName(), TxtIndexName->text(), SelectedFieldList));
-        checkKey();
-    }
-}
-
-void TFrmIndexes::checkKey()
-{
-    if (action() == SetPrimaryKey) {
-        QStringList nullable;
-        for (const QString &name : m_keyFields) {
-            const FieldDef *field = findField(SQLTbl, name);
-            if (field && !field->required)
-                nullable << name;
-        }
-        if (!nullable.isEmpty()) {
-            m_note->say(nullableKeyNote(nullable));
-            return;
-        }
-    }
-    DataCheck check;
-    check.kind = DataCheck::Kind::Unique;
-    check.table = SQLTbl.TableName();
-    check.fields = m_keyFields;
-    m_note->check(check);
-}
-
-void TFrmIndexes::noteDrop(const IndexDef &index)
-{
-    m_note->dependents(DependencyCheck::dropKey(index.name, index.indexName));
-}
-
-void TFrmIndexes::composeColumnChange(const QString &chosen, const FieldDef &field)
-{
-    if (chosen == SetNullable) {
-        m_columnStatement = composeNullabilitySwitch(SQLTbl.TableName(), field);
-        CmdCommit->setEnabled(!m_columnStatement.isEmpty());
-        MmoSql->setText(m_columnStatement);
-        if (m_columnStatement.isEmpty() || field.required) {
-            m_note->say(nullabilityRefusal(field));
-        } else {
-            DataCheck check;
-            check.kind = DataCheck::Kind::NotNull;
-            check.table = SQLTbl.TableName();
-            check.fields = {field.name};
-            m_note->check(check);
-        }
-        return;
-    }
-    TxtIndexName->show();
-    CmdCommit->setEnabled(true);
-    PrecisionField = field.name;
-    const QString size = sizeTextOf(field);
-    // Assigning after a clear always changes the text, so the statement
-    // is composed for the current size.
-    TxtIndexName->Clear();
-    TxtIndexName->setText(size);
-}
-
-void TFrmIndexes::composeKeyForm(const QString &name)
-{
-    const QString tableName = SQLTbl.TableName();
-    const bool primary = action() == SetPrimaryKey;
-    const int existing = name.isEmpty() ? -1 : SQLTbl.IndexOf(name);
-    if (existing >= 0) {
-        MmoSql->setText(composeDropIndexDef(tableName, SQLTbl.IndexDefs().at(size_t(existing))));
-        noteDrop(SQLTbl.IndexDefs().at(size_t(existing)));
-        CmdCommit->setEnabled(true);
-        return;
-    }
-    if (SelectedFieldList.isEmpty()) {
-        // A key of no fields: nothing to compose until fields are picked.
-        MmoSql->clear();
-        m_note->say(NoKeyFields);
-        CmdCommit->setEnabled(false);
-        return;
-    }
-    CmdCommit->setEnabled(true);
-    MmoSql->setText(primary ? composePrimaryKey(tableName, name, SelectedFieldList)
-                            : composeUniqueConstraint(tableName, name, SelectedFieldList));
-    checkKey(); // the fields have not changed: the check shown stands
+    showView(m_state.pickKeyFields(CRTbl::GetSelectedLst(LstFldNames), TxtIndexName->text()));
 }
 
 void TFrmIndexes::TxtIndexNameChange()
 {
     LstFldNames->setItems(SQLTbl.GetFieldNames());
-    const QString text = TxtIndexName->text();
-    const IndexNameStep step = indexNameStep(text);
+    const IndexNameStep step = indexNameStep(TxtIndexName->text());
     // Each assignment runs this handler again for the new text.
     if (!step.settled) {
         TxtIndexName->setText(step.text);
@@ -493,23 +259,7 @@ void TFrmIndexes::TxtIndexNameChange()
     const QString name = step.text;
     TxtIndexName->setText(name);
     TxtIndexName->setCursorPosition(int(name.size()));
-
-    const QString chosen = action();
-    if (chosen == SetPrimaryKey || chosen == SetUniqueIndex) {
-        composeKeyForm(name);
-    } else if (chosen == SetPrecision) {
-        const FieldDef *field = findField(SQLTbl, PrecisionField);
-        m_columnStatement = field ? composeSizeChange(SQLTbl.TableName(), *field, name) : QString();
-        if (!field)
-            m_note->clear();
-        else if (m_columnStatement.isEmpty())
-            m_note->say(sizeChangeRefusal(*field, name));
-        else
-            m_note->say(sizeShrinkNote(*field, name));
-        MmoSql->clear();
-        MmoSql->setText(m_columnStatement);
-        CmdCommit->setEnabled(!m_columnStatement.isEmpty());
-    }
+    showView(m_state.typeName(name));
 }
 
 void TFrmIndexes::LstTblInfoClick()
@@ -517,21 +267,17 @@ void TFrmIndexes::LstTblInfoClick()
     const int row = LstTblInfo->currentRow();
     if (row < 0)
         return;
-    const QString chosen = action();
-    if (chosen == SetPrimaryKey || chosen == SetUniqueIndex) {
-        const std::vector<IndexDef> &indexes = SQLTbl.IndexDefs();
-        if (row >= int(indexes.size()))
-            return;
-        MmoSql->setText(composeDropIndexDef(SQLTbl.TableName(), indexes[size_t(row)]));
-        noteDrop(indexes[size_t(row)]);
-        CmdCommit->setEnabled(true);
-    } else if (chosen == SetNullable) {
+    if (m_state.action() == KeyAction::Nullable) {
+        // A row's size passes through the name edit, whose change reloads the
+        // field list and so takes its selection away; the statement stays.
         const std::vector<FieldDef> &fields = SQLTbl.FieldDefs();
         if (row < int(fields.size()))
             TxtIndexName->setText(QString::number(fields[size_t(row)].size));
         TxtIndexName->Clear();
         TxtIndexName->hide();
+        return;
     }
+    showView(m_state.pickIndexRow(row));
 }
 
 void TFrmIndexes::runCommitted(const QString &sql)
@@ -552,22 +298,22 @@ void TFrmIndexes::runCommitted(const QString &sql)
 
 void TFrmIndexes::CmdCommitClick()
 {
-    const QString chosen = action();
-    if (chosen == SetNullable || chosen == SetPrecision) {
-        // The statement composed for the column, never hand edits of the memo.
-        if (m_columnStatement.isEmpty())
+    const QString statement = m_state.commitStatement(MmoSql->Text());
+    if (m_state.columnAction()) {
+        if (statement.isEmpty())
             return;
-        runCommitted(m_columnStatement);
+        runCommitted(statement);
         m_note->clear(); // what it said was about the data before the change
         TSQLTable &tbl = table();
         tbl.Close();
         tbl.Refresh();
         tbl.Open();
-        ShowRequiredProperties();
+        m_state.refreshTable(tbl.FieldDefs(), tbl.IndexDefs());
+        showView(m_state.requiredProperties());
         return;
     }
 
-    runCommitted(keyCommitText(MmoSql->Text()));
+    runCommitted(statement);
     m_note->clear();
     CmdCommit->setEnabled(false);
     CmbActions->setEnabled(false);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "schema/KeyEditorState.h"
 #include "session/TSQLTable.h"
 #include "session/ui/SessionScreen.h"
-
-#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -29,25 +28,15 @@ private:
     void LstTableNamesClick();
     void CmbActionsChange();
     void LstFldNamesClick();
-    void composeColumnChange(const QString &chosen, const FieldDef &field);
     void TxtIndexNameChange();
     void LstTblInfoClick();
     void CmdCommitClick();
     void CmdCopySqlClick();
-    void ShowRequiredProperties();
 
-    QString action() const;
-    bool keyAction() const;
     // The catalogue of the current table, bound to the session's connection.
     TSQLTable &table();
-    void composeKeyForm(const QString &name);
-    // No field picked for a key: the list's selection and the fields kept from it.
-    void forgetKeyFields();
-    // What the server will say about the data for the key fields picked.
-    void checkKey();
-    // What stands on a key the statement drops.
-    void noteDrop(const IndexDef &index);
-    void listIndexDefinitions();
+    // Puts what a step of the editor decided onto the controls.
+    void showView(const KeyEditorView &view);
     // Runs one statement in a transaction of its own on the shared connection;
     // a failure rolls it back, so none is left open.
     void runCommitted(const QString &sql);
@@ -70,17 +59,5 @@ private:
     QPushButton *CmdCommit;
     TListBox *LstTblInfo;
     TSQLTable SQLTbl;
-
-    // One entry per index definition of the current table, fields joined by ";".
-    QStringList KeyFieldList;
-    // The fields picked last for a key in the current action on the current
-    // table, "A,B"; a name typed afterwards keeps using them. Forgotten when the
-    // table or the action changes.
-    QString SelectedFieldList;
-    // The same fields as listed, for the data check.
-    QStringList m_keyFields;
-    // The column picked last for a size change.
-    QString PrecisionField;
-    // The column statement a commit runs in the column actions; the memo only shows it.
-    QString m_columnStatement;
+    KeyEditorState m_state;
 };

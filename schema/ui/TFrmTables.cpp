@@ -1,13 +1,6 @@
 #include "schema/ui/TFrmTables.h"
 
-#include "kit/ui/TComboBox.h"
-#include "kit/ui/TEdit.h"
-#include "kit/ui/TListBox.h"
-#include "kit/ui/TMemo.h"
-#include "kit/ui/TStringGrid.h"
 #include "journal/ChangeJournal.h"
-#include "session/TableNameRules.h"
-#include "session/ui/StatementNote.h"
 #include "kit/LineBreak.h"
 #include "kit/ui/TComboBox.h"
 #include "kit/ui/TEdit.h"
@@ -15,9 +8,9 @@
 #include "kit/ui/TMemo.h"
 #include "kit/ui/TStringGrid.h"
 #include "session/DbError.h"
-#include "session/TableNameRules.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
+#include "session/TableNameRules.h"
 #include "session/ui/StatementNote.h"
 
 #include <QCheckBox>
@@ -30,14 +23,13 @@
 
 namespace {
 
-const QString AddMode = QStringLiteral("Add Field Definition");
-const QString RemoveMode = QStringLiteral("Remove Definition");
+using namespace TableDesignTexts;
 
 // Positions in CmbFldType of the two types that take a precision.
 constexpr int DecimalPosition = 4;
 constexpr int VarcharPosition = 12;
 
-enum GridColumn { NameColumn, TypeColumn, NullableColumn, KeyColumn, PrecisionColumn, ColumnCount };
+constexpr int ColumnCount = 5; // name, type, nullability, key mark, precision
 
 }
 
@@ -153,33 +145,26 @@ TFrmTables::TFrmTables(AppContext &context)
     on(CmdCopySql, &QPushButton::clicked, [this] { CmdCopySqlClick(); });
 }
 
-int TFrmTables::definitionCount() const
+void TFrmTables::showDesign()
 {
-    return StrGrdFldDefs->RowCount() - 1;
-}
-
-QList<FieldDefinition> TFrmTables::definitions() const
-{
-    QList<FieldDefinition> fields;
-    for (int row = 0; row < definitionCount(); ++row) {
-        FieldDefinition field;
-        field.name = StrGrdFldDefs->Cells(NameColumn, row);
-        field.type = StrGrdFldDefs->Cells(TypeColumn, row);
-        field.nullable = isNullableText(StrGrdFldDefs->Cells(NullableColumn, row));
-        field.primaryKey = isPrimaryKeyText(StrGrdFldDefs->Cells(KeyColumn, row));
-        field.precision = StrGrdFldDefs->Cells(PrecisionColumn, row);
-        fields << field;
+    // One row per definition and the empty row that stands for the next one.
+    StrGrdFldDefs->clearContents();
+    StrGrdFldDefs->setRowCount(m_design.count() + 1);
+    for (int row = 0; row < m_design.count(); ++row) {
+        const QStringList cells = m_design.cells(row);
+        for (int column = 0; column < ColumnCount; ++column)
+            StrGrdFldDefs->setCells(column, row, cells.at(column));
     }
-    return fields;
+    CmdAddRemDef->setText(m_design.caption());
 }
 
-QString TFrmTables::composeFromGrid()
+QString TFrmTables::composeFromDesign()
 {
     if (!TxtPKName->text().isEmpty()) {
         TxtPKName->setText(TxtPKName->text().trimmed());
         TxtPKName->setText(tidyName(TxtPKName->text()));
     }
-    return composeCreateTable(TxtTableName->text(), definitions(), TxtPKName->text());
+    return m_design.createStatement(TxtTableName->text(), TxtPKName->text());
 }
 
 void TFrmTables::executeCommitted(const QString &sql)
@@ -200,11 +185,6 @@ void TFrmTables::executeCommitted(const QString &sql)
     });
 }
 
-void TFrmTables::setCaptionMode(const QString &caption)
-{
-    CmdAddRemDef->setText(caption);
-}
-
 void TFrmTables::FormShow()
 {
     LblConnectionState->clear();
@@ -221,9 +201,8 @@ void TFrmTables::FormShow()
     TxtPrecision->hide();
     LblPrecision->hide();
 
-    StrGrdFldDefs->clearContents();
-    StrGrdFldDefs->setRowCount(1);
-    setCaptionMode(AddMode);
+    m_design.clear();
+    showDesign();
     TxtPKName->hide();
     LblPKName->hide();
     CmdRemoveTable->setEnabled(false);
@@ -275,49 +254,35 @@ void TFrmTables::TxtTableNameChange()
 
     MmoSqlStatement->setText(QString());
     const QString name = TxtTableName->text();
-    if (name.trimmed().isEmpty()) {
-        CmdCreateTable->setEnabled(false);
+    const int listed = name.trimmed().isEmpty() ? -1 : LstTableNames->selectText(name);
+    const TableNameCheck check = m_design.checkTableName(name, listed >= 0);
+    CmdCreateTable->setEnabled(check.createEnabled);
+    if (check.removeEnabled)
+        CmdRemoveTable->setEnabled(*check.removeEnabled);
+    if (check.state)
+        LblConnectionState->setText(*check.state);
+    if (!check.removeEnabled) {
         m_note->clear();
         return;
     }
-    CmdCreateTable->setEnabled(true);
-    const int listed = LstTableNames->selectText(name);
     if (listed >= 0) {
-        CmdCreateTable->setEnabled(false);
-        CmdRemoveTable->setEnabled(true);
-        LblConnectionState->setText(QStringLiteral("Table Name Already exists!"));
         // "Remove Table" drops the table chosen now: say what stands on it.
         m_note->dependents(DependencyCheck::dropTable(LstTableNames->item(listed)->text()));
         return;
     }
     m_note->clear();
-    if (definitionCount() > 0) {
-        LblConnectionState->clear();
-        CmdCreateTable->setEnabled(true);
-    } else {
-        CmdCreateTable->setEnabled(false);
-    }
     // No table is chosen any more; the list stays multi-select until one is picked.
     LstTableNames->setMultiSelect(false);
     LstTableNames->clearSelection();
     LstTableNames->setMultiSelect(true);
-    CmdRemoveTable->setEnabled(false);
 }
 
 void TFrmTables::TxtFldNameChange()
 {
-    const QString name = TxtFldName->text();
-    if (name.trimmed().isEmpty()) {
-        CmdAddRemDef->setEnabled(false);
-        return;
-    }
-    if (StrGrdFldDefs->findInColumn(NameColumn, name) >= 0) {
-        CmdAddRemDef->setEnabled(false);
-        LblFldDefErr->setText(QStringLiteral("Field Name Already exists!"));
-    } else {
-        CmdAddRemDef->setEnabled(true);
-        LblFldDefErr->clear();
-    }
+    const FieldNameCheck check = m_design.checkFieldName(TxtFldName->text());
+    CmdAddRemDef->setEnabled(check.addEnabled);
+    if (check.warning)
+        LblFldDefErr->setText(*check.warning);
 }
 
 void TFrmTables::CmbFldTypeChange()
@@ -336,15 +301,14 @@ void TFrmTables::CmbFldTypeChange()
 
 void TFrmTables::ChkPKClick()
 {
-    if (StrGrdFldDefs->findInColumn(KeyColumn, primaryKeyText(true)) >= 0 && ChkPK->isChecked())
+    if (m_design.hasKeyField() && ChkPK->isChecked())
         TxtPKName->show();
 }
 
 void TFrmTables::StrGrdFldDefsClick(int, int row)
 {
-    if (definitionCount() < 1)
-        return;
-    setCaptionMode(row < definitionCount() ? RemoveMode : AddMode);
+    m_design.clickRow(row);
+    CmdAddRemDef->setText(m_design.caption());
 }
 
 void TFrmTables::CmdAddRemDefClick()
@@ -352,53 +316,33 @@ void TFrmTables::CmdAddRemDefClick()
     TxtFldName->setText(TxtFldName->text().trimmed());
     TxtFldName->setText(tidyName(TxtFldName->text()));
 
-    const QString mode = CmdAddRemDef->text();
-    if (mode == AddMode) {
-        QStringList defined;
-        for (int row = 0; row < definitionCount(); ++row)
-            defined << StrGrdFldDefs->Cells(NameColumn, row);
+    if (m_design.mode() == TableDesign::Mode::Add) {
         const FieldInput input{TxtFldName->text(), CmbFldType->Text().trimmed(), ChkNullable->isChecked(),
                                ChkPK->isChecked(), TxtPrecision->text()};
-        const QStringList problem = fieldInputProblem(input, defined);
+        const QStringList problem = m_design.add(input);
         if (!problem.isEmpty()) {
             messages().showMessage(problem.join(LineBreak));
             return;
         }
-        const FieldDefinition field = defineField(input);
-        const int row = StrGrdFldDefs->RowCount() - 1;
-        StrGrdFldDefs->setCells(NameColumn, row, field.name);
-        StrGrdFldDefs->setCells(TypeColumn, row, field.type);
-        StrGrdFldDefs->setCells(NullableColumn, row, nullabilityText(field.nullable));
-        StrGrdFldDefs->setCells(KeyColumn, row, primaryKeyText(field.primaryKey));
-        StrGrdFldDefs->setCells(PrecisionColumn, row, field.precision);
-        StrGrdFldDefs->setRowCount(row + 2);
-        if (StrGrdFldDefs->findInColumn(KeyColumn, primaryKeyText(true)) >= 0 && ChkPK->isChecked()) {
+        showDesign();
+        if (m_design.hasKeyField() && ChkPK->isChecked()) {
             TxtPKName->show();
             LblPKName->show();
         }
-    } else if (mode == RemoveMode) {
-        // Always the last definition, whichever row was clicked.
-        if (definitionCount() > 0) {
-            const int last = definitionCount() - 1;
-            for (int column = 0; column < ColumnCount; ++column)
-                StrGrdFldDefs->setCells(column, last, QString());
-            StrGrdFldDefs->setRowCount(StrGrdFldDefs->RowCount() - 1);
-        }
-        if (definitionCount() == 0) {
-            setCaptionMode(AddMode);
+    } else {
+        m_design.removeLast();
+        showDesign();
+        if (m_design.count() == 0) {
             TxtPKName->hide();
             LblPKName->hide();
             TxtPKName->Clear();
             ChkPK->setChecked(false);
             ChkNullable->setChecked(false);
         }
-    } else {
-        return;
     }
 
-    const bool defined = definitionCount() > 0;
-    CmdCreateTable->setEnabled(defined);
-    CmdViewSql->setEnabled(defined);
+    CmdCreateTable->setEnabled(m_design.statementOffered());
+    CmdViewSql->setEnabled(m_design.statementOffered());
 }
 
 void TFrmTables::LstTableNamesClick()
@@ -425,7 +369,7 @@ void TFrmTables::CmdViewSqlClick()
         MmoSqlStatement->setText(dropStatement());
         return;
     }
-    MmoSqlStatement->setText(composeFromGrid());
+    MmoSqlStatement->setText(composeFromDesign());
 }
 
 QString TFrmTables::dropStatement() const
@@ -443,24 +387,13 @@ void TFrmTables::CmdCreateTablClick()
     TxtTableName->setText(TxtTableName->text().trimmed());
     TxtTableName->setText(tidyName(TxtTableName->text()));
 
-    if (definitionCount() < 1) {
-        const QString text = QStringLiteral("Must enter field definitions before creating a table");
-        LblConnectionState->setText(text);
-        messages().showMessage(text);
-        return;
-    }
-    const QString wanted = upperCaseAscii(TxtTableName->text());
-    for (const QString &existing : session().connection().GetTableNames()) {
-        if (upperCaseAscii(existing) == wanted) {
-            const QString text = QStringLiteral("Table name already exists");
-            LblConnectionState->setText(text);
-            messages().showMessage(text);
-            return;
-        }
-    }
-    const QString sql = composeFromGrid();
-    if (TxtTableName->text().isEmpty()) {
-        messages().showMessage(QStringLiteral("Must enter a Table Name"));
+    const QString sql = composeFromDesign();
+    // The names are read only for a design that could be created.
+    const QStringList existing = m_design.statementOffered() ? session().connection().GetTableNames() : QStringList();
+    if (const auto refusal = m_design.createRefusal(TxtTableName->text(), existing)) {
+        if (refusal->alsoInStateLine)
+            LblConnectionState->setText(refusal->message);
+        messages().showMessage(refusal->message);
         return;
     }
     executeCommitted(sql);

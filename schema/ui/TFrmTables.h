@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema/CreateTableStatement.h"
+#include "schema/TableDesign.h"
 #include "session/ui/SessionScreen.h"
 
 class QCheckBox;
@@ -38,12 +38,12 @@ private:
     void CmdRemoveTableClick();
     void CmdCopySqlClick();
 
-    int definitionCount() const;
-    QList<FieldDefinition> definitions() const;
-    QString composeFromGrid();
+    // The grid and the add/remove caption as the design stands.
+    void showDesign();
+    // The create statement, the key name tidied as it goes in.
+    QString composeFromDesign();
     // Runs a statement in a transaction of its own on the session connection.
     void executeCommitted(const QString &sql);
-    void setCaptionMode(const QString &caption);
     // DROP TABLE for the listed table chosen.
     QString dropStatement() const;
 
@@ -80,6 +80,7 @@ private:
     // "Remove Table" would drop, and what goes with it.
     StatementNote *m_note;
 
+    TableDesign m_design;
     // The list item last picked while the name edit still holds it as listed.
     QString m_pickedTable;
 };
