@@ -1,7 +1,6 @@
 #include "browse/ConsoleScript.h"
 
 #include "browse/ConsoleStatement.h"
-#include "kit/LineBreak.h"
 #include "session/SqlLexer.h"
 
 #include <QRegularExpression>
@@ -50,25 +49,6 @@ Setting settingOf(const QString &statement)
     if (match.hasMatch())
         return match.captured(1) == QLatin1String("3") ? Setting::Kept : Setting::OtherDialect;
     return Setting::None;
-}
-
-QString numbers(const std::vector<int> &steps)
-{
-    QStringList parts;
-    for (size_t i = 0; i < steps.size();) {
-        size_t j = i;
-        while (j + 1 < steps.size() && steps[j + 1] == steps[j] + 1)
-            ++j;
-        parts << (j == i ? QString::number(steps[i] + 1)
-                         : QStringLiteral("%1\u2013%2").arg(steps[i] + 1).arg(steps[j] + 1));
-        i = j + 1;
-    }
-    return (steps.size() == 1 ? QStringLiteral("statement ") : QStringLiteral("statements ")) + parts.join(QStringLiteral(", "));
-}
-
-QString rowCount(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(count);
 }
 
 }
@@ -205,59 +185,6 @@ QString stepName(const std::vector<StatementRun::Step> &steps, int step)
     if (step < 0 || step >= int(steps.size()))
         return QString();
     return QStringLiteral("statement %1 of %2 (line %3)").arg(step + 1).arg(steps.size()).arg(steps[size_t(step)].line);
-}
-
-QString scriptLine(const std::vector<StatementRun::Step> &steps, const StatementRun::Outcome &outcome)
-{
-    const int failed = outcome.failedStep;
-    if (outcome.endFailed)
-        return QStringLiteral("The closing commit failed: nothing of the script's transaction was kept");
-    if (outcome.stopped) {
-        const bool ran = failed >= 0 && failed < int(outcome.fates.size())
-                         && outcome.fates[size_t(failed)] == StatementRun::Fate::Failed;
-        return (ran ? QStringLiteral("Stopped at ") : QStringLiteral("Stopped before ")) + stepName(steps, failed);
-    }
-    if (outcome.failed)
-        return QStringLiteral("Failed at ") + stepName(steps, failed);
-    QString line = QStringLiteral("Done: %1 in %2")
-                       .arg(steps.size() == 1 ? QStringLiteral("1 statement")
-                                              : QStringLiteral("%L1 statements").arg(steps.size()),
-                            durationText(outcome.elapsed));
-    for (const StatementRun::Step &step : steps) {
-        if (step.showRows) {
-            line += QStringLiteral("; the last query read ") + rowCount(outcome.rowsRead);
-            break;
-        }
-    }
-    return line;
-}
-
-QString scriptReport(const std::vector<StatementRun::Step> &steps, const StatementRun::Outcome &outcome)
-{
-    using Fate = StatementRun::Fate;
-    QStringList lines;
-    if (outcome.endFailed) {
-        lines << QStringLiteral("Every statement ran, but committing their work at the end failed:") << outcome.error;
-    } else if (outcome.stopped) {
-        lines << scriptLine(steps, outcome) + QLatin1Char('.');
-    } else {
-        const QString name = stepName(steps, outcome.failedStep);
-        lines << name.left(1).toUpper() + name.mid(1) + QStringLiteral(" failed:") << outcome.error;
-    }
-    lines << QString();
-    const std::pair<Fate, const char *> kinds[] = {{Fate::Committed, "Committed: %1."},
-                                                   {Fate::RolledBack, "Rolled back: %1."},
-                                                   {Fate::LeftOpen, "In the open transaction, to COMMIT or ROLLBACK: %1."},
-                                                   {Fate::NotRun, "Not run: %1."}};
-    for (const auto &[fate, text] : kinds) {
-        std::vector<int> which;
-        for (size_t i = 0; i < outcome.fates.size(); ++i)
-            if (outcome.fates[i] == fate)
-                which.push_back(int(i));
-        if (!which.empty())
-            lines << QString::fromLatin1(text).arg(numbers(which));
-    }
-    return lines.join(LineBreak);
 }
 
 }

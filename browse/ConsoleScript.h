@@ -6,8 +6,8 @@
 #include <QString>
 #include <vector>
 
-// What "Execute SQL Statement" makes of the typed text, and what it says
-// once a script has run.
+// What "Execute SQL Statement" makes of the typed text (how a run ended is
+// ConsoleOutcome's).
 namespace console {
 
 struct RunPlan {
@@ -31,12 +31,6 @@ QString refusalOf(const QString &statement);
 // The statement whose plan "Plan" shows: the text's only statement, or in a
 // script the one at the caret. Empty when there is none.
 QString statementForPlan(const QString &text, qsizetype caret);
-
-// What a script's run did, for the strip (one line) and for a message (after
-// a failure or a stop: which statement, the server's text, what was
-// committed, rolled back, left open and not run).
-QString scriptLine(const std::vector<StatementRun::Step> &steps, const StatementRun::Outcome &outcome);
-QString scriptReport(const std::vector<StatementRun::Step> &steps, const StatementRun::Outcome &outcome);
 
 // "statement 3 of 40 (line 12)"
 QString stepName(const std::vector<StatementRun::Step> &steps, int step);

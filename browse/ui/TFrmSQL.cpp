@@ -1,6 +1,7 @@
 #include "browse/ui/TFrmSQL.h"
 
 #include "kit/ui/TMemo.h"
+#include "browse/ConsoleOutcome.h"
 #include "browse/ConsoleScript.h"
 #include "browse/ConsoleStatement.h"
 #include "browse/ui/ResultModel.h"
@@ -30,8 +31,6 @@ constexpr int transactionWidth = 260;
 // as each batch comes would cost more than reading them.
 constexpr auto showEvery = std::chrono::milliseconds(150);
 
-const QString TransactionOpen = QStringLiteral("Transaction open \u2014 COMMIT or ROLLBACK");
-
 // How the run ends a typed transaction.
 StatementRun::Kind endingKind(console::TransactionCommand command)
 {
@@ -45,30 +44,6 @@ StatementRun::Kind endingKind(console::TransactionCommand command)
     default:
         return StatementRun::Kind::Commit;
     }
-}
-
-// What the strip says once a transaction statement has run.
-QString transactionSaid(StatementRun::Kind kind)
-{
-    switch (kind) {
-    case StatementRun::Kind::StartTransaction:
-        return QStringLiteral("Transaction started");
-    case StatementRun::Kind::Commit:
-        return QStringLiteral("Committed");
-    case StatementRun::Kind::CommitRetain:
-        return QStringLiteral("Committed; the transaction goes on");
-    case StatementRun::Kind::Rollback:
-        return QStringLiteral("Rolled back");
-    case StatementRun::Kind::RollbackRetain:
-        return QStringLiteral("Rolled back; the transaction goes on");
-    default:
-        return QString();
-    }
-}
-
-QString rows(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(count);
 }
 
 }
@@ -188,15 +163,14 @@ void TFrmSQL::CmdExecuteClick()
     const Command command = console::transactionCommand(text);
     if (command == Command::Start) {
         if (m_transaction) {
-            LblRows->setText(QStringLiteral("A transaction is already open \u2014 COMMIT or ROLLBACK it first"));
+            LblRows->setText(ConsoleOutcome::AlreadyOpen);
             return;
         }
         run(text.endsWith(QLatin1Char(';')) ? text.chopped(1) : text, StatementRun::Kind::StartTransaction);
     } else if (command != Command::None) {
         const bool commit = command == Command::Commit || command == Command::CommitRetain;
         if (!m_transaction) {
-            LblRows->setText(commit ? QStringLiteral("No transaction is open: nothing to commit")
-                                    : QStringLiteral("No transaction is open: nothing to roll back"));
+            LblRows->setText(ConsoleOutcome::nothingToEnd(commit));
             return;
         }
         run(text, endingKind(command));
@@ -247,7 +221,9 @@ void TFrmSQL::exportFinished()
     CmdExport->setEnabled(hasResult());
     const ResultExport::Outcome &outcome = m_export.outcome();
     if (outcome.ok) {
-        LblRows->setText(QStringLiteral("%1 exported to %2").arg(rows(outcome.rows), QFileInfo(m_exportPath).fileName()));
+        LblRows->setText(QStringLiteral("%1 exported to %2")
+                             .arg(outcome.rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(outcome.rows),
+                                  QFileInfo(m_exportPath).fileName()));
         return;
     }
     if (outcome.cancelled) {
@@ -419,103 +395,48 @@ void TFrmSQL::runFinished()
     CmdStop->setEnabled(false);
     CmdExecute->setEnabled(true);
     CmdPlan->setEnabled(true);
-    CmdExport->setEnabled(hasResult());
     const StatementRun::Outcome &outcome = m_run.outcome();
-    using Kind = StatementRun::Kind;
     if (!outcome.journalFailure.isEmpty() && context().journal && context().journal->writeFailed)
         context().journal->writeFailed(outcome.journalFailure);
 
-    bool transactionLost = false;
+    ConsoleOutcome::Facts facts;
+    facts.kind = m_kind;
+    facts.script = m_script;
+    facts.steps = m_run.steps();
+    facts.outcome = outcome;
     if (m_transaction && !m_transaction->active()) {
         // Its connection was lost, and the work with it.
         sharedConnection().RollbackFreeAndNil(m_transaction);
-        transactionLost = true;
+        facts.transactionLost = true;
     }
-
-    if (m_script) {
-        scriptFinished(transactionLost);
-        return;
-    }
-    QString label;
-    switch (m_kind) {
-    case Kind::Plan:
-        if (outcome.plan.isEmpty() && !outcome.failed)
-            label = QStringLiteral("The server has no plan for this statement");
-        break;
-    case Kind::Query: {
-        ResultModel &results = JvDBGResults->results();
-        if (m_resultStarted) {
-            results.publish();
-            label = QStringLiteral("%L1 rows").arg(results.recordCount());
-            if (outcome.failed || outcome.stopped)
-                label += QStringLiteral(" (stopped)");
-            emit rowsLoaded(results.recordCount());
-        } else if (outcome.stopped) {
-            label = QStringLiteral("Stopped after %1").arg(console::durationText(outcome.elapsed));
-        }
-        m_resultStarted = false;
-        break;
-    }
-    case Kind::Command:
-        if (outcome.stopped)
-            label = QStringLiteral("Stopped after %1: nothing of the statement was kept").arg(console::durationText(outcome.elapsed));
-        else if (!outcome.failed)
-            label = outcome.rowsAffected < 0
-                        ? QStringLiteral("Done in %1").arg(console::durationText(outcome.elapsed))
-                        : QStringLiteral("Done in %1, %2 affected").arg(console::durationText(outcome.elapsed), rows(outcome.rowsAffected));
-        break;
-    case Kind::StartTransaction:
-    case Kind::Commit:
-    case Kind::CommitRetain:
-    case Kind::Rollback:
-    case Kind::RollbackRetain:
-        if (!outcome.failed)
-            label = transactionSaid(m_kind);
-        break;
-    }
-    if (transactionLost)
-        label = QStringLiteral("The connection was lost: the open transaction was rolled back");
-    LblRows->setText(label);
-    showTransaction();
-    if (m_kind == Kind::Query)
-        emit loadFinished();
-    if (m_kind == Kind::Plan && !outcome.plan.isEmpty())
-        showPlan(outcome.plan);
-    // A stop the user asked for is no error; anything else shows the server's text.
-    if (outcome.failed && !outcome.stopped)
-        messages().showError(outcome.error);
-}
-
-void TFrmSQL::scriptFinished(bool transactionLost)
-{
-    const StatementRun::Outcome &outcome = m_run.outcome();
+    facts.transactionOpen = m_transaction != nullptr;
+    facts.resultShown = m_resultStarted;
     if (m_resultStarted) {
-        JvDBGResults->results().publish();
-        emit rowsLoaded(JvDBGResults->results().recordCount());
+        ResultModel &results = JvDBGResults->results();
+        results.publish();
+        facts.gridRows = results.recordCount();
+        emit rowsLoaded(results.recordCount());
         m_resultStarted = false;
     }
-    LblRows->setText(transactionLost ? QStringLiteral("The connection was lost: the open transaction was rolled back")
-                                     : console::scriptLine(m_run.steps(), outcome));
-    showTransaction();
-    emit loadFinished();
-    if (!outcome.failed)
-        return;
-    const QString report = console::scriptReport(m_run.steps(), outcome);
-    if (outcome.stopped && !outcome.endFailed)
-        messages().showMessage(report);
-    else
-        messages().showError(report);
+    CmdExport->setEnabled(hasResult());
+
+    const ConsoleOutcome ending(facts);
+    LblRows->setText(ending.strip());
+    LblTransaction->setText(ending.transactionNote());
+    if (m_script || m_kind == StatementRun::Kind::Query)
+        emit loadFinished();
+    if (!ending.plan().isEmpty())
+        showPlan(ending.plan());
+    if (ending.message() == ConsoleOutcome::Message::Information)
+        messages().showMessage(ending.messageText());
+    else if (ending.message() == ConsoleOutcome::Message::Error)
+        messages().showError(ending.messageText());
 }
 
 void TFrmSQL::showPlan(const QString &plan)
 {
     m_cellValue->showText(QStringLiteral("Plan"), plan);
     context().shower->showModal(*m_cellValue);
-}
-
-void TFrmSQL::showTransaction()
-{
-    LblTransaction->setText(m_transaction ? TransactionOpen : QString());
 }
 
 void TFrmSQL::stopLoad()

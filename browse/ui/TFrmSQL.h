@@ -74,7 +74,6 @@ protected:
 private:
     void run(const QString &sql, StatementRun::Kind kind);
     void started(StatementRun::Kind kind, bool script);
-    void scriptFinished(bool transactionLost);
     void showPlan(const QString &plan);
     void exportFinished();
     bool hasResult() const;
@@ -86,7 +85,6 @@ private:
     void takeRows();
     void publishRows();
     void showRunning();
-    void showTransaction();
     void openCell(int column, int row);
     TSQLConnection &sharedConnection();
 
