@@ -16,8 +16,9 @@
 // seconds before its first row (KELVANE_BENCH_SORT_COPIES copies of the table
 // sorted, default 6) and prints how long the window went without its events.
 // Embedded only, it exports the loaded grid with "Export CSV..." (time, file
-// size, longest stall) and types into a 10,000-line script in the statement
-// box (time per keystroke, with the highlighter at work).
+// size, longest stall; the file is read back equal to the grid, cell by
+// cell) and types into a 10,000-line script in the statement box (time per
+// keystroke, with the highlighter at work).
 #include "browse/ResultStore.h"
 #include "browse/ui/ResultModel.h"
 #include "browse/ui/TFrmSQL.h"
@@ -211,27 +212,58 @@ struct GridRun {
     double exportStallMs = 0;
     double exportMb = 0;
     qint64 exportLines = 0;
+    QString exportDiffers; // empty: read back equal to the grid
 };
 
-// CSV records in the file: its CR LF line ends outside quotes.
-qint64 csvRecords(const QString &path)
+// The export read back as RFC 4180 and compared with the grid, cell by cell
+// (the grid shows NULL and empty text as one blank: an empty field). Counts
+// the records; says where the first difference is, or nothing.
+QString exportDiffers(const QString &path, const TResultGrid &grid, qint64 &records)
 {
+    records = 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 records = 0;
+        return QStringLiteral("the export could not be read");
+    QByteArray field;
+    QList<QByteArray> record;
     bool quoted = false;
     char previous = 0;
+    QString differs;
+    auto endRecord = [&] {
+        record << field;
+        field.clear();
+        const int row = int(records++);
+        if (differs.isEmpty() && record.size() != grid.ColCount())
+            differs = QStringLiteral("record %1 has %2 fields, the grid %3").arg(row).arg(record.size()).arg(grid.ColCount());
+        for (int c = 0; differs.isEmpty() && c < record.size(); ++c) {
+            const QString text = record[c].isEmpty() ? QStringLiteral(" ") : QString::fromUtf8(record[c]);
+            if (text != grid.Cells(c, row))
+                differs = QStringLiteral("record %1, field %2: \"%3\", the grid \"%4\"").arg(row).arg(c).arg(text, grid.Cells(c, row));
+        }
+        record.clear();
+    };
     while (!file.atEnd()) {
         for (const char c : file.read(1 << 20)) {
-            if (c == '"')
+            if (c == '"') {
+                if (!quoted && previous == '"')
+                    field += '"'; // a doubled quote inside a quoted field
                 quoted = !quoted;
-            else if (c == '\n' && previous == '\r' && !quoted)
-                ++records;
+            } else if (quoted) {
+                field += c;
+            } else if (c == ',') {
+                record << field;
+                field.clear();
+            } else if (c == '\n' && previous == '\r') {
+                endRecord();
+            } else if (c != '\r') {
+                field += c;
+            }
             previous = c;
         }
     }
-    return records;
+    if (differs.isEmpty() && records != grid.RowCount())
+        differs = QStringLiteral("the export holds %1 records, the grid %2 rows").arg(records).arg(grid.RowCount());
+    return differs;
 }
 
 GridRun runGrid(const Place &place, const QString &statement, const QString &exportPath = {})
@@ -299,7 +331,7 @@ GridRun runGrid(const Place &place, const QString &statement, const QString &exp
             run.exportSeconds = exportClock.nsecsElapsed() / 1e9;
             run.exportStallMs = watch.longestMs;
             run.exportMb = QFileInfo(exportPath).size() / (1024.0 * 1024.0);
-            run.exportLines = csvRecords(exportPath);
+            run.exportDiffers = exportDiffers(exportPath, *grid, run.exportLines);
             QFile::remove(exportPath);
         }
         console.close();
@@ -351,12 +383,13 @@ void benchPlace(const Place &place, long rows, int runs, const QString &scriptPa
         std::vector<double> exportTimes, exportStalls;
         for (int i = 0; i < runs; ++i) {
             const GridRun exported = runGrid(place, QString::fromLatin1(query), exportPath);
-            if (exported.exportLines != rows + 1) {
-                std::fprintf(stderr, "the export holds %lld records, not %ld\n", exported.exportLines, rows + 1);
+            if (!exported.exportDiffers.isEmpty() || exported.exportLines != rows + 1) {
+                std::fprintf(stderr, "the export is not the grid: %s (%lld records)\n", qPrintable(exported.exportDiffers),
+                             exported.exportLines);
                 std::exit(1);
             }
-            std::printf("export run %d: %.2f s for %.0f MB, longest stall %.1f ms\n", i + 1, exported.exportSeconds,
-                        exported.exportMb, exported.exportStallMs);
+            std::printf("export run %d: %.2f s for %.0f MB, longest stall %.1f ms; %lld records read back equal to the grid\n",
+                        i + 1, exported.exportSeconds, exported.exportMb, exported.exportStallMs, exported.exportLines);
             std::fflush(stdout);
             exportTimes.push_back(exported.exportSeconds);
             exportStalls.push_back(exported.exportStallMs);
