@@ -1031,8 +1031,12 @@ private slots:
         const QStringList queries{"SELECT * FROM T WHERE NAME = 'one'", "SELECT * FROM T WHERE ID = 1",
                                   "DELETE FROM T WHERE NAME = 'one'"};
         QProcess isql;
-        isql.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", console.db->password(),
-                               console.db->host() + "/" + console.db->port() + ":" + console.db->path()});
+        // The password through the environment, never on a command line.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", "SYSDBA");
+        environment.insert("ISC_PASSWORD", console.db->password());
+        isql.setProcessEnvironment(environment);
+        isql.start("isql-fb", {"-q", console.db->host() + "/" + console.db->port() + ":" + console.db->path()});
         QVERIFY(isql.waitForStarted());
         isql.write(("SET PLANONLY ON;\n" + queries.join(";\n") + ";\n").toUtf8());
         isql.closeWriteChannel();

@@ -209,8 +209,12 @@ private slots:
         QCOMPARE(journal.file().read().size(), 4);
 
         QProcess isql;
-        isql.start("isql-fb", {"-b", "-q", "-user", replayed->user(), "-password", replayed->password(), "-i",
-                               journal.file().path(),
+        // The password through the environment, never on a command line.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", replayed->user());
+        environment.insert("ISC_PASSWORD", replayed->password());
+        isql.setProcessEnvironment(environment);
+        isql.start("isql-fb", {"-b", "-q", "-i", journal.file().path(),
                                serverAddress(replayed->host(), replayed->port(), replayed->path())});
         QVERIFY(isql.waitForFinished(60000));
         QVERIFY2(isql.exitCode() == 0, isql.readAllStandardError().constData());
