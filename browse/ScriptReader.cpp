@@ -1,6 +1,7 @@
 #include "browse/ScriptReader.h"
 
 #include "session/SqlLexer.h"
+#include "session/TableNameRules.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -30,7 +31,7 @@ public:
     // Each word of the statement in turn, with the parenthesis depth it stands at.
     void word(QStringView word, int parens)
     {
-        const QString upper = word.toString().toUpper();
+        const QString upper = upperCaseAscii(word.toString());
         if (m_words < 4) {
             m_head << upper;
             ++m_words;

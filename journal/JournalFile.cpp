@@ -1,5 +1,6 @@
 #include "journal/JournalFile.h"
 
+#include "session/SqlText.h"
 #include "session/SqlTokens.h"
 
 #include <QFile>
@@ -173,13 +174,13 @@ QByteArray formatJournalEntry(const JournalEntry &entry)
     out << QStringLiteral("-- user: ") + oneLine(entry.user);
     out << QStringLiteral("-- screen: ") + oneLine(entry.screen);
     QString how;
-    const QString statement = maskStatementPasswords(entry.statement.trimmed());
+    const QString statement = maskPasswords(entry.statement.trimmed());
     const QStringList lines = statementLines(statement, how);
     const qsizetype statementCount = linesOf(statement).size();
     out << QStringLiteral("-- statement: ") + lineCount(statementCount) + QStringLiteral(", ") + how;
     out << lines;
     out << QStringLiteral("COMMIT;");
-    const QString undo = maskStatementPasswords(entry.undo.trimmed());
+    const QString undo = maskPasswords(entry.undo.trimmed());
     const QStringList undoLines = undo.isEmpty() ? QStringList() : linesOf(undo);
     out << QStringLiteral("-- undo: ") + lineCount(undoLines.size());
     for (const QString &line : undoLines)

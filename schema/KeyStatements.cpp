@@ -1,6 +1,8 @@
 #include "schema/KeyStatements.h"
 
+#include "session/SqlLexer.h"
 #include "session/SqlText.h"
+#include "session/TableNameRules.h"
 #include "session/TSQLTable.h"
 
 QString composeSelectedFieldList(const QStringList &fields)
@@ -47,19 +49,18 @@ QString keyFieldsForDisplay(const QString &keyFields)
 
 QString keyCommitText(const QString &memo)
 {
-    QString text = memo.trimmed();
-    QChar quote; // set while inside a quoted identifier or literal
-    for (QChar &c : text) {
-        if (quote.isNull()) {
-            if (c == u'"' || c == u'\'')
-                quote = c;
-            else if (c >= u'a' && c <= u'z')
-                c = QChar(c.unicode() - ('a' - 'A'));
-        } else if (c == quote) {
-            quote = QChar(); // a doubled quote closes and reopens at once: the same state
-        }
+    const QString text = memo.trimmed();
+    QString result;
+    result.reserve(text.size());
+    SqlLexer lexer(text);
+    SqlLexer::Piece piece;
+    while (lexer.next(piece)) {
+        const QString part = text.mid(piece.begin, piece.end - piece.begin);
+        const bool quoted = piece.region == SqlLexer::Region::String || piece.region == SqlLexer::Region::Name
+            || piece.region == SqlLexer::Region::QString;
+        result += quoted ? part : upperCaseAscii(part);
     }
-    return text;
+    return result;
 }
 
 QString nullableKeyNote(const QStringList &nullableFields)

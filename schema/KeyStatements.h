@@ -29,7 +29,7 @@ QString composeUniqueConstraint(const QString &table, const QString &name, const
 QString keyFieldsForDisplay(const QString &keyFields);
 
 // What a key commit runs of the memo's text: trimmed, a to z upper-cased
-// except inside double-quoted identifiers and single-quoted literals, which
+// except inside quoted identifiers, literals and q-strings (as SqlLexer reads them), which
 // would otherwise name another object or hold another value.
 QString keyCommitText(const QString &memo);
 

@@ -2,6 +2,7 @@
 
 #include "kit/MaskPassword.h"
 #include "session/SqlLexer.h"
+#include "session/TableNameRules.h"
 
 #include <QSet>
 
@@ -41,6 +42,38 @@ bool reservedWord(const QString &name)
         return set;
     }();
     return words.contains(name);
+}
+
+// Text inside a string or a comment that gives a password: the word PASSWORD
+// followed by ":", "=" or a quote (a statement run by EXECUTE STATEMENT, a
+// note such as "password: x"). A mere mention ("PASSWORD", "password not
+// restored") gives none.
+bool givesPassword(QStringView text)
+{
+    const QLatin1String word("PASSWORD");
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        qsizetype after = at + word.size();
+        if ((at > 0 && SqlLexer::wordCharacter(text.at(at - 1)))
+            || (after < text.size() && SqlLexer::wordCharacter(text.at(after))))
+            continue;
+        while (after < text.size() && text.at(after).isSpace())
+            ++after;
+        if (after < text.size() && QStringView(u":='\"").contains(text.at(after)))
+            return true;
+    }
+    return false;
+}
+
+QString stars(qsizetype count)
+{
+    return QString(count, QLatin1Char('*'));
+}
+
+// A bare password ends at a blank or ";"; these characters cannot start one.
+bool startsBarePassword(QChar c)
+{
+    return !c.isSpace() && c != u';' && c != u'(' && c != u')' && c != u',' && c != u'|' && c != u'=';
 }
 
 }
@@ -109,75 +142,94 @@ bool sqlKeyword(QStringView word)
     }();
     if (word.isEmpty() || word.size() > 31)
         return false;
-    const QString upper = word.toString().toUpper();
+    const QString upper = upperCaseAscii(word.toString());
     return reservedWord(upper) || others.contains(upper);
 }
 
 QString maskPasswords(const QString &sql)
 {
     using Region = SqlLexer::Region;
-    QString masked = sql;
-    auto mask = [&](qsizetype begin, qsizetype end) {
-        if (end > begin)
-            masked.replace(begin, end - begin, MaskPassword(sql.mid(begin, end - begin)));
-    };
-    bool afterPassword = false; // in code, PASSWORD stood before this place in the statement
-    bool bareNext = false;      // and nothing but blanks since
+    QString out;
+    out.reserve(sql.size());
+    bool expecting = false;  // PASSWORD stood in code; its value has not come yet
+    bool afterValue = false; // a value was masked: "||" joins another piece to it
     SqlLexer lexer(sql);
     SqlLexer::Piece piece;
     while (lexer.next(piece)) {
         const QStringView text = QStringView(sql).mid(piece.begin, piece.end - piece.begin);
-        qsizetype open = 1;
-        qsizetype close = piece.closed ? 1 : 0;
-        switch (piece.region) {
-        case Region::Code:
+        if (piece.region == Region::Code) {
             for (qsizetype i = 0; i < text.size();) {
                 const QChar c = text.at(i);
-                if (c.isSpace()) {
+                if (c.isSpace() || (expecting && c == u'=')) {
+                    out += c;
                     ++i;
                 } else if (c == u';') {
-                    afterPassword = bareNext = false;
+                    expecting = afterValue = false;
+                    out += c;
                     ++i;
-                } else if (bareNext) {
+                } else if (afterValue && text.mid(i, 2) == QLatin1String("||")) {
+                    expecting = true;
+                    afterValue = false;
+                    out += QLatin1String("||");
+                    i += 2;
+                } else if (expecting && startsBarePassword(c)) {
                     qsizetype stop = i;
                     while (stop < text.size() && !text.at(stop).isSpace() && text.at(stop) != u';')
                         ++stop;
-                    mask(piece.begin + i, piece.begin + stop);
-                    bareNext = false;
+                    out += stars(stop - i);
+                    expecting = false;
+                    afterValue = true;
                     i = stop;
                 } else {
                     qsizetype stop = i + 1;
                     while (stop < text.size() && SqlLexer::wordCharacter(text.at(stop - 1)) && SqlLexer::wordCharacter(text.at(stop)))
                         ++stop;
-                    if (text.mid(i, stop - i).compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0)
-                        afterPassword = bareNext = true;
+                    const QStringView word = text.mid(i, stop - i);
+                    expecting = word.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0;
+                    afterValue = false;
+                    out += word;
                     i = stop;
                 }
             }
             continue;
-        case Region::QString:
+        }
+
+        qsizetype open = 1;
+        qsizetype close = piece.closed ? 1 : 0;
+        if (piece.region == Region::QString) {
             open = 3;
             close = piece.closed ? 2 : 0;
-            break;
-        case Region::LineComment:
+        } else if (piece.region == Region::LineComment) {
             open = 2;
             close = 0;
-            break;
-        case Region::BlockComment:
+        } else if (piece.region == Region::BlockComment) {
             open = 2;
             close = piece.closed ? 2 : 0;
-            break;
-        case Region::String:
-        case Region::Name:
-            break;
         }
+        const QStringView content = text.mid(open, text.size() - open - close);
         const bool comment = piece.region == Region::LineComment || piece.region == Region::BlockComment;
-        const bool quoted = piece.region == Region::String || piece.region == Region::QString;
-        if (text.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) || (afterPassword && quoted)
-            || (bareNext && !comment))
-            mask(piece.begin + open, piece.end - close);
-        if (!comment)
-            bareNext = false;
+        QString shown = content.toString();
+        if (comment) {
+            // A comment says nothing to the server: it neither is nor ends a value.
+            if (givesPassword(content))
+                shown = stars(content.size());
+        } else if (piece.region != Region::Name && givesPassword(content)) {
+            // A statement inside a string, say for EXECUTE STATEMENT.
+            shown = stars(content.size());
+            afterValue = expecting;
+            expecting = false;
+        } else if (expecting) {
+            // One "*" per character of the password, as the server reads it.
+            shown = piece.region == Region::String ? MaskPassword(shown.replace(QLatin1String("''"), QLatin1String("'")))
+                                                   : stars(content.size());
+            expecting = false;
+            afterValue = true;
+        } else {
+            afterValue = false;
+        }
+        out += text.left(open);
+        out += shown;
+        out += text.right(close);
     }
-    return masked;
+    return out;
 }

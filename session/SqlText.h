@@ -28,11 +28,16 @@ QString sqlIdentifierFor(const QString &typed, const QString &listed);
 // right end: a leading blank is part of a quoted name, and " X" is not X.
 QString unpaddedName(const QString &stored);
 
-// SQL text as it may be kept (a history of statements): wherever the word
-// PASSWORD stands in code, every quoted string after it up to the end of
-// its statement (";"), and the bare word right after it, become one "*" per
-// character; so does every comment or quoted string that mentions PASSWORD
-// itself. Quotes, comment marks and the rest stay as typed.
+// SQL text as it may be kept or shown (the console's history, the journal):
+// the value after the word PASSWORD in code (a quoted string, a q-string, a
+// quoted name or a bare word, and each piece joined to it by "||") becomes one
+// "*" per character of the password as the server reads it; so does all of a
+// string or comment that gives a password itself: PASSWORD followed by ":",
+// "=" or a quote, as in EXECUTE STATEMENT 'ALTER USER U PASSWORD ''x''' or
+// "-- password: x". Nothing else is touched: the other values of the
+// statement (FIRSTNAME 'Ann') stay, so a kept statement still does what it
+// did, and quotes, comment marks and the rest stay as typed, also where the
+// text ends inside a quote.
 QString maskPasswords(const QString &sql);
 
 // A word that an editor shows as a keyword: Firebird 3's reserved words and

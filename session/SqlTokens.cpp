@@ -1,6 +1,7 @@
 #include "session/SqlTokens.h"
 
-#include "kit/MaskPassword.h"
+#include "session/SqlLexer.h"
+#include "session/TableNameRules.h"
 
 namespace {
 
@@ -19,80 +20,70 @@ bool digit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Where the quoted text that opens at start ends (one past the closing
-// quote); a doubled quote stands for one. value gets the text between.
-qsizetype readQuoted(const QString &sql, qsizetype start, QString &value)
+// The words, numbers and symbols of a piece of code.
+void codeTokens(const QString &sql, qsizetype begin, qsizetype end, QList<SqlToken> &tokens)
 {
-    const QChar quote = sql.at(start);
-    qsizetype i = start + 1;
-    while (i < sql.size()) {
-        if (sql.at(i) == quote) {
-            if (i + 1 < sql.size() && sql.at(i + 1) == quote) {
-                value += quote;
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        value += sql.at(i);
-        ++i;
-    }
-    return i;
-}
-
-// Past the comment that opens at i, or i itself when none does.
-qsizetype skipComment(const QString &sql, qsizetype i)
-{
-    if (sql.mid(i, 2) == QLatin1String("--")) {
-        const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-        return end < 0 ? sql.size() : end + 1;
-    }
-    if (sql.mid(i, 2) == QLatin1String("/*")) {
-        const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-        return end < 0 ? sql.size() : end + 2;
-    }
-    return i;
-}
-
-}
-
-QList<SqlToken> sqlTokens(const QString &sql)
-{
-    QList<SqlToken> tokens;
-    qsizetype i = 0;
-    while (i < sql.size()) {
+    qsizetype i = begin;
+    while (i < end) {
         const QChar c = sql.at(i);
         if (c.isSpace()) {
             ++i;
             continue;
         }
-        const qsizetype past = skipComment(sql, i);
-        if (past != i) {
-            i = past;
-            continue;
-        }
         SqlToken token;
         token.start = i;
-        if (c == u'\'' || c == u'"') {
-            token.kind = c == u'\'' ? SqlToken::String : SqlToken::QuotedName;
-            i = readQuoted(sql, i, token.value);
-        } else if (wordStart(c)) {
+        if (wordStart(c)) {
             token.kind = SqlToken::Word;
-            while (i < sql.size() && wordPart(sql.at(i))) {
-                const QChar part = sql.at(i);
-                token.value += (part >= u'a' && part <= u'z') ? QChar(part.unicode() - 32) : part;
+            while (i < end && wordPart(sql.at(i)))
                 ++i;
-            }
+            token.value = upperCaseAscii(sql.mid(token.start, i - token.start));
         } else if (digit(c)) {
             token.kind = SqlToken::Number;
-            while (i < sql.size() && (digit(sql.at(i)) || sql.at(i) == u'.'))
-                token.value += sql.at(i++);
+            while (i < end && (digit(sql.at(i)) || sql.at(i) == u'.'))
+                ++i;
+            token.value = sql.mid(token.start, i - token.start);
         } else {
             token.kind = SqlToken::Symbol;
             token.value = c;
             ++i;
         }
         token.end = i;
+        tokens << token;
+    }
+}
+
+}
+
+QList<SqlToken> sqlTokens(const QString &sql)
+{
+    using Region = SqlLexer::Region;
+    QList<SqlToken> tokens;
+    SqlLexer lexer(sql);
+    SqlLexer::Piece piece;
+    while (lexer.next(piece)) {
+        SqlToken token;
+        token.start = piece.begin;
+        token.end = piece.end;
+        switch (piece.region) {
+        case Region::Code:
+            codeTokens(sql, piece.begin, piece.end, tokens);
+            continue;
+        case Region::LineComment:
+        case Region::BlockComment:
+            continue;
+        case Region::String:
+        case Region::Name: {
+            const QChar quote = sql.at(piece.begin);
+            token.kind = piece.region == Region::String ? SqlToken::String : SqlToken::QuotedName;
+            token.value = sql.mid(piece.begin + 1, piece.end - piece.begin - (piece.closed ? 2 : 1));
+            token.value.replace(QString(2, quote), QString(quote)); // a doubled quote stands for one
+            break;
+        }
+        case Region::QString:
+            token.kind = SqlToken::String;
+            token.value = sql.mid(piece.begin + 3, piece.end - piece.begin - (piece.closed ? 5 : 3));
+            break;
+        }
         tokens << token;
     }
     return tokens;
@@ -116,19 +107,4 @@ QStringList splitSqlStatements(const QString &script)
     }
     take(script.size());
     return statements;
-}
-
-QString maskStatementPasswords(const QString &sql)
-{
-    const QList<SqlToken> tokens = sqlTokens(sql);
-    QString masked = sql;
-    // From the end, so the positions before stay as they were.
-    for (qsizetype i = tokens.size() - 1; i > 0; --i) {
-        const SqlToken &value = tokens.at(i);
-        if (value.kind != SqlToken::String || !tokens.at(i - 1).is("PASSWORD"))
-            continue;
-        masked.replace(value.start, value.end - value.start,
-                       QLatin1Char('\'') + MaskPassword(value.value) + QLatin1Char('\''));
-    }
-    return masked;
 }

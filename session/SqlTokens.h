@@ -22,13 +22,11 @@ struct SqlToken {
     bool isName() const { return kind == Word || kind == QuotedName; }
 };
 
-// The tokens of a text. An unterminated quote or comment runs to the end of the text.
+// The tokens of a text, read where SqlLexer finds code, quotes and comments
+// (a q-string is a String). An unterminated quote or comment runs to the end
+// of the text.
 QList<SqlToken> sqlTokens(const QString &sql);
 
 // The statements of a script, split at each ";" that stands outside quotes
 // and comments, each trimmed, empty ones left out.
 QStringList splitSqlStatements(const QString &script);
-
-// The text with the value of every PASSWORD 'literal' masked (MaskPassword),
-// so a statement can be kept or shown without the password in it.
-QString maskStatementPasswords(const QString &sql);

@@ -5,6 +5,7 @@
 #include "session/SqlText.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
+#include "session/TableNameRules.h"
 
 #include <QRegularExpression>
 
@@ -50,7 +51,7 @@ void TSQLTable::setTableName(const QString &name)
 QString TSQLTable::resolveName()
 {
     // The name as stored: given exactly, or unquoted (upper case).
-    for (const QString &candidate : {m_tableName, m_tableName.toUpper()}) {
+    for (const QString &candidate : {m_tableName, upperCaseAscii(m_tableName)}) {
         TSQLQuery query(SQLConnection);
         query.SQL = QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
         query.Params = {candidate};

@@ -1,21 +1,20 @@
 #include "session/TableNameRules.h"
 
-QString nextNameRewrite(const QString &text)
+QString nextNameRewrite(const QString &text, NameCase letters)
 {
     if (text.startsWith(QLatin1Char(' ')))
         return text.trimmed();
     if (text.startsWith(QLatin1Char('_')))
         return text.mid(1);
-    if (text.contains(QLatin1Char(' ')))
-        return QString(text).replace(QLatin1Char(' '), QLatin1Char('_'));
-    return text;
+    QString settled = letters == NameCase::Upper ? upperCaseAscii(text) : text;
+    return settled.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-QString settledName(const QString &text)
+QString settledName(const QString &text, NameCase letters)
 {
     QString current = text;
     for (;;) {
-        const QString next = nextNameRewrite(current);
+        const QString next = nextNameRewrite(current, letters);
         if (next == current)
             return current;
         current = next;

@@ -11,9 +11,9 @@
 #include "kit/ui/TMemo.h"
 #include "kit/ui/TRadioGroup.h"
 #include "schema/ForeignKeyCatalog.h"
-#include "schema/ForeignKeyName.h"
 #include "schema/ForeignKeyStatements.h"
 #include "session/TSQLQuery.h"
+#include "session/TableNameRules.h"
 #include "session/ui/CRTbl.h"
 #include "session/ui/StatementNote.h"
 
@@ -289,17 +289,17 @@ void TFrmFK::RGOnUpdateClick()
 
 void TFrmFK::TxtFKNameChange()
 {
-    const ForeignKeyNameStep step = rewriteForeignKeyName(TxtFKName->text());
-    if (!step.final) {
+    const QString name = TxtFKName->text();
+    const QString next = nextNameRewrite(name);
+    if (next != name) {
         // The rewrite runs this handler again, which carries on from there.
-        if (step.text.isEmpty())
+        if (next.isEmpty())
             TxtFKName->Clear();
         else
-            TxtFKName->setText(step.text);
+            TxtFKName->setText(next);
         return;
     }
-    TxtFKName->setText(step.text);
-    TxtFKName->setCursorPosition(int(TxtFKName->text().size()));
+    TxtFKName->setCursorPosition(int(name.size()));
     if (chainSelected()) {
         composeFromSelection();
         CmdCommit->setEnabled(true);

@@ -7,8 +7,8 @@
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TListBox.h"
 #include "kit/ui/TMemo.h"
-#include "schema/IndexNameRules.h"
 #include "session/TSQLConnection.h"
+#include "session/TableNameRules.h"
 #include "session/TTransaction.h"
 #include "session/ui/CRTbl.h"
 #include "session/ui/StatementNote.h"
@@ -250,14 +250,13 @@ void TFrmIndexes::LstFldNamesClick()
 void TFrmIndexes::TxtIndexNameChange()
 {
     LstFldNames->setItems(SQLTbl.GetFieldNames());
-    const IndexNameStep step = indexNameStep(TxtIndexName->text());
-    // Each assignment runs this handler again for the new text.
-    if (!step.settled) {
-        TxtIndexName->setText(step.text);
+    const QString name = TxtIndexName->text();
+    const QString next = nextNameRewrite(name, NameCase::Upper);
+    if (next != name) {
+        // Runs this handler again for the new text, which carries on from there.
+        TxtIndexName->setText(next);
         return;
     }
-    const QString name = step.text;
-    TxtIndexName->setText(name);
     TxtIndexName->setCursorPosition(int(name.size()));
     showView(m_state.typeName(name));
 }

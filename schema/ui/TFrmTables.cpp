@@ -242,13 +242,10 @@ void TFrmTables::TxtTableNameChange()
     if (typed != m_pickedTable) {
         m_pickedTable.clear();
         const QString rewritten = nextNameRewrite(typed);
-        if (typed.startsWith(QLatin1Char(' ')) || typed.startsWith(QLatin1Char('_'))) {
-            TxtTableName->setText(rewritten); // runs this handler again on the new text
-            return;
-        }
         if (rewritten != typed) {
-            TxtTableName->setText(rewritten);
+            TxtTableName->setText(rewritten); // runs this handler again on the new text
             TxtTableName->end(false);
+            return;
         }
     }
 

@@ -3,7 +3,6 @@
 #include "journal/UndoRun.h"
 #include "session/DbError.h"
 #include "session/ServerAddress.h"
-#include "session/SqlTokens.h"
 #include "session/SqlText.h"
 #include "session/TSQLConnection.h"
 #include "tests/support/CatalogueState.h"
@@ -149,7 +148,7 @@ private slots:
         const ChangeJournal journal(m_dir.filePath(QString(QTest::currentDataTag()) + ".sql"));
         auto connection = db->connect();
         const JournalEntry entry = journaled(journal, *connection, change);
-        QCOMPARE(entry.statement, maskStatementPasswords(change));
+        QCOMPARE(entry.statement, maskPasswords(change));
         QVERIFY2(!entry.undo.contains(undo::NotDerived), qPrintable(entry.undo));
         QVERIFY2(catalogueState(*db, userNames) != before, "the change changed nothing");
 

@@ -1,6 +1,5 @@
-// Table statements and name rules, without a database.
+// Table statements, without a database.
 #include "schema/CreateTableStatement.h"
-#include "session/TableNameRules.h"
 
 #include <QtTest>
 
@@ -151,34 +150,6 @@ private slots:
         QCOMPARE(f.precision, storedPrecision);
         QVERIFY(f.nullable);
         QVERIFY(f.primaryKey);
-    }
-
-    void typedNamesSettle_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("settled");
-        QTest::newRow("inner space") << "my table" << "my_table";
-        QTest::newRow("leading underscore") << "_x" << "x";
-        QTest::newRow("leading underscores one by one") << "___x" << "x";
-        QTest::newRow("leading space trimmed") << " abc " << "abc";
-        QTest::newRow("space after underscore") << "_ _a b" << "a_b";
-        QTest::newRow("only blanks") << "   " << "";
-        QTest::newRow("case kept") << "MixedCase" << "MixedCase";
-        QTest::newRow("trailing space kept as underscore") << "ab " << "ab_";
-    }
-    void typedNamesSettle()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, settled);
-        QCOMPARE(settledName(typed), settled);
-    }
-
-    // Each rewrite is one step; the edit's handler runs again for the next.
-    void oneRewriteAtATime()
-    {
-        QCOMPARE(nextNameRewrite(" _x"), QString("_x"));
-        QCOMPARE(nextNameRewrite("_ x"), QString(" x"));
-        QCOMPARE(nextNameRewrite("x"), QString("x"));
     }
 };
 

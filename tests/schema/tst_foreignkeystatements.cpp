@@ -1,5 +1,4 @@
-// Foreign key statements, catalogue queries and the name rule, without a database.
-#include "schema/ForeignKeyName.h"
+// Foreign key statements and catalogue queries, without a database.
 #include "schema/ForeignKeyStatements.h"
 
 #include <QtTest>
@@ -95,28 +94,6 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QString, expected);
         QCOMPARE(query, expected);
-    }
-
-    void nameRule_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("inner space") << "my fk" << "my_fk";
-        QTest::newRow("leading space trimmed") << " abc" << "abc";
-        QTest::newRow("leading underscores removed one by one") << "__fk" << "fk";
-        QTest::newRow("one space cleared") << " " << "";
-        QTest::newRow("blanks only cleared") << "   " << "";
-        QTest::newRow("trailing space kept as underscore") << "fk " << "fk_";
-        QTest::newRow("trimmed, then inner space") << "  a b  " << "a_b";
-        QTest::newRow("underscore then space then name") << "_ x" << "x";
-        QTest::newRow("letters keep their case") << "My Fk" << "My_Fk";
-        QTest::newRow("empty stays empty") << "" << "";
-    }
-    void nameRule()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, expected);
-        QCOMPARE(normaliseForeignKeyName(typed), expected);
     }
 };
 

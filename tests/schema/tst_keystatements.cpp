@@ -1,6 +1,5 @@
-// Key and column statements and the index-name rules, without a database.
+// Key and column statements, without a database.
 #include "schema/ColumnAlteration.h"
-#include "schema/IndexNameRules.h"
 #include "schema/KeyStatements.h"
 #include "session/TSQLTable.h"
 
@@ -35,50 +34,6 @@ class KeyStatementsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void nameSettles_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("settled");
-        QTest::newRow("lower case and a space") << "pk t" << "PK_T";
-        QTest::newRow("leading underscores") << "__x" << "X";
-        QTest::newRow("leading blanks") << "  x" << "X";
-        QTest::newRow("blank then underscore") << " _a b" << "A_B";
-        QTest::newRow("a leading blank trims both ends") << " a " << "A";
-        QTest::newRow("inner underscore kept") << "a_b" << "A_B";
-        QTest::newRow("two spaces inside") << "a  b" << "A__B";
-        QTest::newRow("only a to z change case") << "straße é" << "STRAßE_é";
-        QTest::newRow("blank only") << " " << "";
-        QTest::newRow("digits and signs") << "ix$1" << "IX$1";
-    }
-    void nameSettles()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, settled);
-        QCOMPARE(settleIndexName(typed), settled);
-    }
-
-    // A trim or an underscore removal is a rewrite of its own: the final form
-    // is only reached when the handler runs again for the new text.
-    void oneRewriteAtATime_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("next");
-        QTest::addColumn<bool>("settled");
-        QTest::newRow("leading blank: trim only") << " pk t" << "pk t" << false;
-        QTest::newRow("leading underscore: one removed") << "__pk" << "_pk" << false;
-        QTest::newRow("upper case and underscores") << "pk t" << "PK_T" << true;
-        QTest::newRow("empty") << "" << "" << true;
-    }
-    void oneRewriteAtATime()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, next);
-        QFETCH(bool, settled);
-        const IndexNameStep step = indexNameStep(text);
-        QCOMPARE(step.text, next);
-        QCOMPARE(step.settled, settled);
-    }
-
     void keyForms_data()
     {
         QTest::addColumn<QString>("statement");

@@ -114,9 +114,15 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("create user") << "CREATE USER U PASSWORD 'Secret1' FIRSTNAME 'Ann'"
-                                     << "CREATE USER U PASSWORD '*******' FIRSTNAME '***'";
-        QTest::newRow("doubled quote inside") << "alter user u password 'it''s'" << "alter user u password '*****'";
+        QTest::newRow("create user") << "CREATE USER U PASSWORD 'secret'" << "CREATE USER U PASSWORD '******'";
+        QTest::newRow("other values of the statement kept") << "CREATE USER U PASSWORD 'Secret1' FIRSTNAME 'Ann'"
+                                                            << "CREATE USER U PASSWORD '*******' FIRSTNAME 'Ann'";
+        QTest::newRow("lower-case keyword, extra blanks")
+            << "alter user u  set password   'pw' firstname 'Ann'" << "alter user u  set password   '**' firstname 'Ann'";
+        QTest::newRow("quote inside the password counts once") << "alter user u password 'it''s'" << "alter user u password '****'";
+        QTest::newRow("two passwords in one text")
+            << "CONNECT 'db' USER 'A' PASSWORD 'one'; CREATE USER B PASSWORD 'two'"
+            << "CONNECT 'db' USER 'A' PASSWORD '***'; CREATE USER B PASSWORD '***'";
         QTest::newRow("written without quotes") << "ALTER USER U PASSWORD hunter2!;" << "ALTER USER U PASSWORD ********;";
         QTest::newRow("q-string") << "ALTER USER U PASSWORD q'{a'b}'" << "ALTER USER U PASSWORD q'{***}'";
         QTest::newRow("pieces joined") << "ALTER USER U PASSWORD 'ab' || 'cd'" << "ALTER USER U PASSWORD '**' || '**'";
@@ -124,6 +130,14 @@ private slots:
             << "EXECUTE STATEMENT 'ALTER USER U PASSWORD ''x'''" << "EXECUTE STATEMENT '***************************'";
         QTest::newRow("a comment naming it") << "SELECT 1 FROM T -- password: abc\nWHERE A = 'b'"
                                              << "SELECT 1 FROM T --**************\nWHERE A = 'b'";
+        QTest::newRow("a note that only mentions the word")
+            << "DROP USER U;\n-- password not restored" << "DROP USER U;\n-- password not restored";
+        QTest::newRow("the word inside a literal is no keyword")
+            << "INSERT INTO T VALUES ('PASSWORD', 'kept')" << "INSERT INTO T VALUES ('PASSWORD', 'kept')";
+        QTest::newRow("a column named password keeps its value")
+            << "UPDATE T SET \"PASSWORD\" = 'x'" << "UPDATE T SET \"PASSWORD\" = 'x'";
+        QTest::newRow("a column named PASSWORD in a list") << "GRANT UPDATE (PASSWORD) ON T TO U"
+                                                           << "GRANT UPDATE (PASSWORD) ON T TO U";
         QTest::newRow("only up to the end of its statement")
             << "ALTER USER U PASSWORD 'p';\nUPDATE T SET A = 'kept'" << "ALTER USER U PASSWORD '*';\nUPDATE T SET A = 'kept'";
         QTest::newRow("a string cut short at the end") << "CREATE USER U PASSWORD 'abc" << "CREATE USER U PASSWORD '***";

@@ -2,36 +2,10 @@
 
 #include <QTest>
 
-// Reading statements as the server does: where one ends, and where a password stands.
+// Reading statements as the server does: where one ends.
 class TestSqlTokens : public QObject {
     Q_OBJECT
 private slots:
-    void passwordsMasked_data()
-    {
-        QTest::addColumn<QString>("statement");
-        QTest::addColumn<QString>("masked");
-        QTest::newRow("create user") << "CREATE USER U PASSWORD 'secret'" << "CREATE USER U PASSWORD '******'";
-        QTest::newRow("lower-case keyword, extra blanks")
-            << "alter user u  set password   'pw' firstname 'Ann'" << "alter user u  set password   '**' firstname 'Ann'";
-        QTest::newRow("quote inside the password counts once")
-            << "CREATE USER U PASSWORD 'it''s'" << "CREATE USER U PASSWORD '****'";
-        QTest::newRow("two passwords in one text")
-            << "CONNECT 'db' USER 'A' PASSWORD 'one'; CREATE USER B PASSWORD 'two'"
-            << "CONNECT 'db' USER 'A' PASSWORD '***'; CREATE USER B PASSWORD '***'";
-        QTest::newRow("the word inside a literal is no keyword")
-            << "INSERT INTO T VALUES ('PASSWORD', 'kept')" << "INSERT INTO T VALUES ('PASSWORD', 'kept')";
-        QTest::newRow("a column named password keeps its value")
-            << "UPDATE T SET \"PASSWORD\" = 'x'" << "UPDATE T SET \"PASSWORD\" = 'x'";
-        QTest::newRow("unterminated literal masked to the end")
-            << "CREATE USER U PASSWORD 'abc" << "CREATE USER U PASSWORD '***'";
-    }
-    void passwordsMasked()
-    {
-        QFETCH(QString, statement);
-        QFETCH(QString, masked);
-        QCOMPARE(maskStatementPasswords(statement), masked);
-    }
-
     void statementsSplit_data()
     {
         QTest::addColumn<QString>("script");
@@ -45,6 +19,8 @@ private slots:
             << "-- rows are not restored\nCREATE ROLE R;\n-- password not restored\n/* ; */"
             << QStringList{"-- rows are not restored\nCREATE ROLE R"};
         QTest::newRow("semicolon in a comment") << "CREATE ROLE R -- a; b\n;" << QStringList{"CREATE ROLE R -- a; b"};
+        QTest::newRow("semicolon in a q-string") << "COMMENT ON TABLE T IS q'{a;b}'; DROP ROLE R"
+                                                 << QStringList{"COMMENT ON TABLE T IS q'{a;b}'", "DROP ROLE R"};
     }
     void statementsSplit()
     {
