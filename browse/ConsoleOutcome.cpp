@@ -18,11 +18,6 @@ using Steps = std::vector<StatementRun::Step>;
 
 const QString ConnectionLost = QStringLiteral("The connection was lost: the open transaction was rolled back");
 
-QString rows(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(count);
-}
-
 // What the strip says once a transaction statement has run.
 QString transactionSaid(Kind kind)
 {
@@ -74,7 +69,7 @@ QString scriptLine(const Steps &steps, const StatementRun::Outcome &outcome)
                             console::durationText(outcome.elapsed));
     for (const StatementRun::Step &step : steps) {
         if (step.showRows) {
-            line += QStringLiteral("; the last query read ") + rows(outcome.rowsRead);
+            line += QStringLiteral("; the last query read ") + ConsoleOutcome::rows(outcome.rowsRead);
             break;
         }
     }
@@ -143,7 +138,7 @@ void ConsoleOutcome::statement(const Facts &facts)
             m_strip = QStringLiteral("Stopped after %1: nothing of the statement was kept").arg(took);
         else if (!outcome.failed)
             m_strip = outcome.rowsAffected < 0 ? QStringLiteral("Done in %1").arg(took)
-                                               : QStringLiteral("Done in %1, %2 affected").arg(took, rows(outcome.rowsAffected));
+                                               : QStringLiteral("Done in %1, %2 affected").arg(took, ConsoleOutcome::rows(outcome.rowsAffected));
         break;
     case Kind::StartTransaction:
     case Kind::Commit:
@@ -169,6 +164,11 @@ void ConsoleOutcome::script(const Facts &facts)
         return;
     m_messageText = scriptReport(facts.steps, outcome);
     m_message = outcome.stopped && !outcome.endFailed ? Message::Information : Message::Error;
+}
+
+QString ConsoleOutcome::rows(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(count);
 }
 
 QString ConsoleOutcome::nothingToEnd(bool commit)

@@ -34,6 +34,8 @@ public:
     // The plan to show in the viewer; empty: none.
     QString plan() const { return m_plan; }
 
+    // "1 row", "12 rows"
+    static QString rows(qint64 count);
     // Said instead of running a transaction statement that has nothing to act on.
     static QString nothingToEnd(bool commit);
     static const QString AlreadyOpen;

@@ -221,9 +221,7 @@ void TFrmSQL::exportFinished()
     CmdExport->setEnabled(hasResult());
     const ResultExport::Outcome &outcome = m_export.outcome();
     if (outcome.ok) {
-        LblRows->setText(QStringLiteral("%1 exported to %2")
-                             .arg(outcome.rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%L1 rows").arg(outcome.rows),
-                                  QFileInfo(m_exportPath).fileName()));
+        LblRows->setText(QStringLiteral("%1 exported to %2").arg(ConsoleOutcome::rows(outcome.rows), QFileInfo(m_exportPath).fileName()));
         return;
     }
     if (outcome.cancelled) {
