@@ -2,6 +2,8 @@
 
 #include "kit/LineBreak.h"
 
+#include <QFileInfo>
+
 namespace CreateDbMessages {
 
 QString isqlNotFound()
@@ -88,6 +90,21 @@ QString unfinishedFileKept(const QString &why)
 QString placeholderKept(const QString &why)
 {
     return QStringLiteral("The administrator's database made there to reach the server could not be dropped: ") + why;
+}
+
+QString runningTool(const QString &program)
+{
+    return QStringLiteral("Running ") + QFileInfo(program).fileName();
+}
+
+QString waitingForServer(const QString &host)
+{
+    return QStringLiteral("Waiting for the server at ") + host;
+}
+
+QString runningLine(const QString &what, qint64 elapsedMs)
+{
+    return what.isEmpty() ? QString() : what + QStringLiteral("\u2026 %1 s").arg(elapsedMs / 1000);
 }
 
 QString withDetail(const QString &message, const QString &detail)

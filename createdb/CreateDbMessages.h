@@ -29,6 +29,12 @@ QString unfinishedFileRemoved();
 QString unfinishedFileKept(const QString &why);
 QString placeholderKept(const QString &why);
 
+// The line that says what runs while a creation goes on, and for how long
+// (whole seconds); empty when nothing runs.
+QString runningTool(const QString &program);
+QString waitingForServer(const QString &host);
+QString runningLine(const QString &what, qint64 elapsedMs);
+
 // A message followed by what went wrong, line ends made LineBreak.
 QString withDetail(const QString &message, const QString &detail);
 

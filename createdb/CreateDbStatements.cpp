@@ -38,9 +38,6 @@ CreateDbComposition composeCreateDb(const CreateDbInput &input)
     CreateDbComposition result;
     // A password is taken as typed, so blanks alone are one.
     result.canCreate = !input.owner.trimmed().isEmpty() && !input.dbPath.trimmed().isEmpty() && !input.password.isEmpty();
-    if (input.namedOwner)
-        result.gsecArguments = QStringLiteral(" -user SYSDBA -password ") + input.adminPassword + QStringLiteral(" -add ")
-            + input.owner + QStringLiteral(" -pw ") + input.password;
     result.text = proposedText(input, MaskPassword(input.password));
     result.script = createDbScriptText(proposedText(input, input.password));
     return result;

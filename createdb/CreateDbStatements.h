@@ -18,7 +18,6 @@ struct CreateDbInput {
 
 struct CreateDbComposition {
     bool canCreate = false;  // owner and path hold more than blanks, the password anything at all
-    QString gsecArguments;   // only for a named owner; carries the administration password
     QString text;            // the proposed command text as shown: every password as stars
     QString script;          // the script file's text: the owner's password as typed
 };

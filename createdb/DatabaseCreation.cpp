@@ -2,6 +2,7 @@
 
 #include "createdb/CreateDbMessages.h"
 #include "createdb/CreateDbStatements.h"
+#include "createdb/ToolRun.h"
 #include "kit/LineBreak.h"
 #include "session/Session.h"
 
@@ -22,6 +23,30 @@ DatabaseCreation::DatabaseCreation(const CreationRequest &request)
         go(Step::TakeAdminPassword);
     else
         afterAdminPassword();
+}
+
+DatabaseCreation::Outcome DatabaseCreation::toolOutcome(const ToolRun &run)
+{
+    Outcome outcome;
+    outcome.failure = run.failure();
+    outcome.cutShort = run.cutShort();
+    return outcome;
+}
+
+DatabaseCreation::Outcome DatabaseCreation::listingOutcome(const ToolRun &run, const QString &owner)
+{
+    Outcome outcome = toolOutcome(run);
+    outcome.found = run.succeeded() && gsecListsUser(run.output(), owner);
+    return outcome;
+}
+
+DatabaseCreation::Outcome DatabaseCreation::existenceOutcome(const Outcome &waited, const QString &openFailure)
+{
+    Outcome outcome = waited;
+    outcome.found = waited.failure.isEmpty() && openFailure.isEmpty();
+    if (!openFailure.isEmpty())
+        outcome.failure = openFailure;
+    return outcome;
 }
 
 QString DatabaseCreation::administratorPassword() const

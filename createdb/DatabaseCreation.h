@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class ToolRun;
+
 // What the Create Database screen shows and has picked at the click (the
 // texts as trimmed there), and which of Firebird's tools its folder holds.
 struct CreationRequest {
@@ -50,6 +52,15 @@ public:
     };
 
     explicit DatabaseCreation(const CreationRequest &request);
+
+    // What a step learns from the tool it ran.
+    static Outcome toolOutcome(const ToolRun &run);
+    // gsec's listing of the owner: found only when it ended well and names them.
+    static Outcome listingOutcome(const ToolRun &run, const QString &owner);
+    // Whether the database is on the server already: the administrator opens
+    // any database there, so one that opened is. waited: how the wait for the
+    // server went; openFailure: why the database did not open, empty when it did.
+    static Outcome existenceOutcome(const Outcome &waited, const QString &openFailure);
 
     Step next() const { return m_next; }
     // What came of the step next() named.

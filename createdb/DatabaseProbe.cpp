@@ -2,6 +2,8 @@
 
 #include "session/TSQLConnection.h"
 
+#include <QFile>
+
 void setConnectionTarget(TSQLConnection &connection, const QString &host, const QString &port, const QString &path,
                          const QString &user, const QString &password)
 {
@@ -23,4 +25,14 @@ std::optional<DbError> databaseOpenError(const QString &host, const QString &por
         return error;
     }
     return std::nullopt;
+}
+
+QString fileCreationError(const QString &path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QStringLiteral("Cannot create %1: %2").arg(path, probe.errorString());
+    probe.close();
+    probe.remove();
+    return QString();
 }

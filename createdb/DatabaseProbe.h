@@ -11,6 +11,10 @@ class TSQLConnection;
 void setConnectionTarget(TSQLConnection &connection, const QString &host, const QString &port, const QString &path,
                          const QString &user, const QString &password);
 
+// Why no file can be made at the path (a missing or unwritable folder); empty
+// when one can. The file is made and removed again.
+QString fileCreationError(const QString &path);
+
 // Whether a database on a server opens for a user: nothing when it did (it
 // is closed again at once), otherwise the server's reason. The attachment has
 // the connect timeout every attachment has.

@@ -1,14 +1,15 @@
 #include "createdb/ui/TFrmCreateDB.h"
 
+#include "createdb/CreateDbEdits.h"
 #include "createdb/CreateDbMessages.h"
 #include "createdb/CreateDbStatements.h"
 #include "createdb/DatabaseProbe.h"
 #include "createdb/FirebirdTools.h"
 #include "createdb/IsqlLocationFile.h"
-#include "kit/PrivateFile.h"
 #include "createdb/ScratchDatabase.h"
-#include "createdb/ui/ToolRun.h"
+#include "createdb/ToolRun.h"
 #include "createdb/ui/WaitBeside.h"
+#include "kit/PrivateFile.h"
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TMemo.h"
 #include "kit/ui/TRadioGroup.h"
@@ -30,19 +31,6 @@ const QString AdministratorOption = QStringLiteral("Create Database for Administ
 const QString NamedOwnerOption = QStringLiteral("Create Database With Named Owner");
 const QString LocalOption = QStringLiteral("Local Connection");
 const QString RemoteOption = QStringLiteral("Remote Connection");
-
-// Why no file can be made at the path (a missing or unwritable folder); empty
-// when one can. Asked before any tool runs, so that a failing creation has
-// added no owner.
-QString fileCreationError(const QString &path)
-{
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QStringLiteral("Cannot create %1: %2").arg(path, probe.errorString());
-    probe.close();
-    probe.remove();
-    return QString();
-}
 
 }
 
@@ -175,24 +163,20 @@ void TFrmCreateDB::ComposeCreateDB(const QString &Owner, const QString &Password
     edits.dbPath = DBPath;
     const CreateDbComposition composed = composeCreateDb(edits);
     CmdCreate->setEnabled(composed.canCreate);
-    if (edits.namedOwner)
-        GsecArguments = composed.gsecArguments;
     MmoSQL->setText(composed.text);
 }
 
 void TFrmCreateDB::RdoCreateDBClick()
 {
     TxtDBName->setEnabled(true);
-    if (RdoCreateDB->selectedText() == AdministratorOption) {
-        session().SavedOwner = TxtOwner->text();
-        TxtOwner->setText(QStringLiteral("SYSDBA"));
-        TxtOwner->setEnabled(false);
-        TxtAdminPW->setEnabled(false);
-    } else if (namedOwner()) {
-        TxtOwner->setEnabled(true);
-        TxtOwner->setText(session().SavedOwner);
-        TxtAdminPW->setEnabled(true);
-    }
+    if (RdoCreateDB->ItemIndex() < 0)
+        return;
+    const OwnerEdits edits = ownerEditsFor(namedOwner(), TxtOwner->text(), session().SavedOwner);
+    // Kept aside first: setting the owner recomposes at once.
+    session().SavedOwner = edits.savedOwner;
+    TxtOwner->setEnabled(edits.ownerEnabled);
+    TxtOwner->setText(edits.owner);
+    TxtAdminPW->setEnabled(edits.adminPasswordEnabled);
 }
 
 void TFrmCreateDB::RdoLocRemClick()
@@ -268,17 +252,18 @@ void TFrmCreateDB::CmdCpyClipClick()
 
 void TFrmCreateDB::CmdCreateClick()
 {
-    // Each real change recomposes the text and gsec's arguments from the
-    // trimmed values. The password stays as typed: a blank in it is part of it.
-    for (TEdit *edit : {TxtDBName, TxtOwner, TxtHost, TxtPort})
-        edit->setText(edit->text().trimmed());
-    if (TxtPgSize->text().trimmed().isEmpty())
-        TxtPgSize->setText(QStringLiteral("8192"));
+    // Each real change recomposes the text from the edits as they now stand.
+    const CreateDbInput edits = editsAtCreate(input());
+    TxtDBName->setText(edits.dbPath);
+    TxtOwner->setText(edits.owner);
+    TxtHost->setText(edits.host);
+    TxtPort->setText(edits.port);
+    TxtPgSize->setText(edits.pageSize);
 
     const FirebirdTools tools(IsqlLocationFile().readFolder());
     // The shown text with the password as typed, composed from the same edits.
     PrivateFile::write(ScriptFile, composeCreateDb(input()).script.toLocal8Bit());
-    create(tools, request(tools));
+    create(tools, creationRequest(input(), tools));
 }
 
 void TFrmCreateDB::CmdStopClick()
@@ -289,23 +274,6 @@ void TFrmCreateDB::CmdStopClick()
     CmdStop->setEnabled(false);
     if (m_tool)
         m_tool->stop();
-}
-
-CreationRequest TFrmCreateDB::request(const FirebirdTools &tools) const
-{
-    CreationRequest request;
-    request.namedOwner = namedOwner();
-    request.remote = remote();
-    request.owner = TxtOwner->text();
-    request.ownerPassword = TxtPWD->text();
-    request.path = TxtDBName->text();
-    request.host = TxtHost->text();
-    request.port = TxtPort->text();
-    request.adminPassword = TxtAdminPW->text();
-    request.toolsFolder = tools.folder();
-    request.hasIsql = !tools.isql().isEmpty();
-    request.hasGsec = !tools.gsec().isEmpty();
-    return request;
 }
 
 void TFrmCreateDB::create(const FirebirdTools &tools, const CreationRequest &request)
@@ -329,18 +297,6 @@ void TFrmCreateDB::create(const FirebirdTools &tools, const CreationRequest &req
         TxtAdminPW->setFocus();
 }
 
-namespace {
-
-Outcome outcomeOf(const ToolRun &run)
-{
-    Outcome outcome;
-    outcome.failure = run.failure();
-    outcome.cutShort = run.cutShort();
-    return outcome;
-}
-
-}
-
 Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const CreationRequest &request)
 {
     const QString securityDatabase = request.remote ? securityDatabaseAddress(request.host, request.port) : QString();
@@ -360,11 +316,9 @@ Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const Creat
     case Step::CheckNoDatabase: {
         std::optional<DbError> error;
         const QString password = m_creation->administratorPassword();
-        outcome = onServer([&] { error = databaseOpenError(request.host, request.port, request.path, administrator, password); });
-        // The administrator opens any database of the server: one that opens is there.
-        outcome.found = outcome.failure.isEmpty() && !error;
-        if (error)
-            outcome.failure = error->text();
+        const Outcome waited =
+            onServer([&] { error = databaseOpenError(request.host, request.port, request.path, administrator, password); });
+        outcome = DatabaseCreation::existenceOutcome(waited, error ? error->text() : QString());
         break;
     }
     case Step::MakePlaceholder: {
@@ -377,16 +331,17 @@ Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const Creat
     case Step::ListOwner: {
         // The administrator's password reaches gsec in a file of its own, removed with it.
         const PasswordFile passwordFile(request.adminPassword);
-        const ToolRun listed = runTool(tools.gsec(), gsecDisplayArguments(passwordFile.path(), securityDatabase, request.owner));
-        outcome = outcomeOf(listed);
-        outcome.found = listed.succeeded() && gsecListsUser(listed.output(), request.owner);
+        outcome = DatabaseCreation::listingOutcome(
+            runTool(tools.gsec(), gsecDisplayArguments(passwordFile.path(), securityDatabase, request.owner)),
+            request.owner);
         break;
     }
     case Step::AddOwner: {
         const PasswordFile passwordFile(request.adminPassword);
         // The owner's password goes to gsec's input, out of the process list.
-        outcome = outcomeOf(runTool(tools.gsec(), gsecSessionArguments(passwordFile.path(), securityDatabase),
-                                    gsecAddCommands(request.owner, request.ownerPassword)));
+        outcome = DatabaseCreation::toolOutcome(runTool(tools.gsec(),
+                                                        gsecSessionArguments(passwordFile.path(), securityDatabase),
+                                                        gsecAddCommands(request.owner, request.ownerPassword)));
         break;
     }
     case Step::GrantCreate:
@@ -397,7 +352,7 @@ Outcome TFrmCreateDB::perform(Step step, const FirebirdTools &tools, const Creat
         m_placeholder.reset();
         break;
     case Step::RunIsql:
-        outcome = outcomeOf(runTool(tools.isql(), {QStringLiteral("-i"), ScriptFile}));
+        outcome = DatabaseCreation::toolOutcome(runTool(tools.isql(), {QStringLiteral("-i"), ScriptFile}));
         break;
     case Step::RemoveFile: {
         QFile file(request.path);
@@ -424,7 +379,7 @@ ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &argumen
 {
     const std::unique_ptr<ProcessRun> run = context().processes->start(program, arguments, ToolRun::TimeoutMs, input);
     m_tool = run.get();
-    showRunning(QStringLiteral("Running ") + QFileInfo(program).fileName());
+    showRunning(runningTool(program));
     const bool waited = WaitBeside::forRun(*run);
     m_tool = nullptr;
     showRunning(QString());
@@ -435,7 +390,7 @@ ToolRun TFrmCreateDB::runTool(const QString &program, const QStringList &argumen
 
 Outcome TFrmCreateDB::onServer(const std::function<void()> &work)
 {
-    showRunning(QStringLiteral("Waiting for the server at ") + TxtHost->text());
+    showRunning(waitingForServer(TxtHost->text()));
     Outcome outcome;
     try {
         if (!WaitBeside::forWork(work))
@@ -460,8 +415,7 @@ void TFrmCreateDB::showRunning(const QString &what)
 
 void TFrmCreateDB::showElapsed()
 {
-    LblRunning->setText(m_running.isEmpty() ? QString()
-                                            : m_running + QStringLiteral("\u2026 %1 s").arg(m_runningFor.elapsed() / 1000));
+    LblRunning->setText(runningLine(m_running, m_runningFor.elapsed()));
 }
 
 void TFrmCreateDB::lockInputs(bool locked)

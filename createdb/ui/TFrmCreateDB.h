@@ -60,9 +60,6 @@ public:
     QLabel *LblRunning;  // what runs, and for how long
     QPushButton *CmdStop;
 
-    // gsec's arguments as composed for a named owner; keeps its last value otherwise.
-    QString GsecArguments;
-
     // In the working folder, where the tools run; kept after each attempt.
     static inline const QString ScriptFile = QStringLiteral("CreateDB.sql");
     static inline const QString DialogFilter = QStringLiteral("Firebird Database (*.FBD);;All Files (*.*)");
@@ -94,7 +91,6 @@ private:
     bool remote() const;
     // False, after saying so, when the question was left without a folder.
     bool askForToolsFolder();
-    CreationRequest request(const FirebirdTools &tools) const;
     void create(const FirebirdTools &tools, const CreationRequest &request);
     DatabaseCreation::Outcome perform(DatabaseCreation::Step step, const FirebirdTools &tools,
                                       const CreationRequest &request);

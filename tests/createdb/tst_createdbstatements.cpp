@@ -1,5 +1,6 @@
 // What the Create Database screen composes and the files it writes, without
 // a screen or a database.
+#include "createdb/CreateDbEdits.h"
 #include "createdb/CreateDbMessages.h"
 #include "createdb/CreateDbStatements.h"
 #include "createdb/FirebirdTools.h"
@@ -104,14 +105,68 @@ private slots:
         const CreateDbComposition composed = composeCreateDb(input(namedOwner, remote, texts));
         QCOMPARE(composed.text, text);
         QCOMPARE(composed.canCreate, canCreate);
-        QCOMPARE(composed.gsecArguments.isEmpty(), !namedOwner);
     }
 
-    void gsecArgumentsCarryTheTypedPassword()
+    // The click leaves every edit but the password trimmed, and a blank page
+    // size at 8192; what it asks for is what the edits then say.
+    void editsAtCreate_data()
     {
-        const CreateDbComposition composed =
-            composeCreateDb(input(true, false, {"BOB", "secret", "/x.fdb", "", "", "", "abc"}));
-        QCOMPARE(composed.gsecArguments, QString(" -user SYSDBA -password abc -add BOB -pw secret"));
+        QTest::addColumn<QStringList>("texts"); // owner, password, path, host, port, page size, administration password
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("blanks around: trimmed, the password kept")
+            << QStringList{" BOB ", " p w ", " /x.fdb ", " h ", " 3051 ", " 4096 ", " adm "}
+            << QStringList{"BOB", " p w ", "/x.fdb", "h", "3051", " 4096 ", " adm "};
+        QTest::newRow("blank page size: 8192") << QStringList{"BOB", "pw", "/x.fdb", "", "", "  ", ""}
+                                               << QStringList{"BOB", "pw", "/x.fdb", "", "", "8192", ""};
+    }
+    void editsAtCreate()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, after);
+        const CreateDbInput edits = ::editsAtCreate(input(true, true, texts));
+        QCOMPARE(QStringList({edits.owner, edits.password, edits.dbPath, edits.host, edits.port, edits.pageSize,
+                              edits.adminPassword}),
+                 after);
+        QVERIFY(edits.namedOwner && edits.remote);
+
+        QTemporaryDir tools;
+        writeAll(tools.filePath("isql-fb"), "#!/bin/sh\n");
+        QFile::setPermissions(tools.filePath("isql-fb"), QFile::ReadOwner | QFile::ExeOwner);
+        const CreationRequest request = creationRequest(edits, FirebirdTools(tools.path()));
+        QCOMPARE(QStringList({request.owner, request.ownerPassword, request.path, request.host, request.port,
+                              request.adminPassword}),
+                 QStringList({after[0], after[1], after[2], after[3], after[4], after[6]}));
+        QVERIFY(request.namedOwner && request.remote && request.hasIsql && !request.hasGsec);
+        QCOMPARE(request.toolsFolder, tools.path());
+    }
+
+    // The administrator's database is SYSDBA's, the owner typed before kept
+    // aside; a named owner brings it back.
+    void ownerOptions_data()
+    {
+        QTest::addColumn<bool>("namedOwner");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("enabled"); // the owner and administration password edits
+        QTest::addColumn<QString>("savedAfter");
+        QTest::newRow("administrator") << false << "BOB" << "ANN" << "SYSDBA" << false << "BOB";
+        QTest::newRow("named owner") << true << "SYSDBA" << "BOB" << "BOB" << true << "BOB";
+        QTest::newRow("named owner, none typed before") << true << "" << "" << "" << true << "";
+    }
+    void ownerOptions()
+    {
+        QFETCH(bool, namedOwner);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QString, owner);
+        QFETCH(bool, enabled);
+        QFETCH(QString, savedAfter);
+        const OwnerEdits edits = ownerEditsFor(namedOwner, typed, saved);
+        QCOMPARE(edits.owner, owner);
+        QCOMPARE(edits.ownerEnabled, enabled);
+        QCOMPARE(edits.adminPasswordEnabled, enabled);
+        QCOMPARE(edits.savedOwner, savedAfter);
     }
 
     // What the script file gets: the owner's password exactly as typed, the

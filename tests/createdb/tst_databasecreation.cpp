@@ -1,6 +1,8 @@
 // The order of database creation and what each outcome means: the steps a
 // request leads through, given what each step answers, and the report.
+#include "createdb/CreateDbMessages.h"
 #include "createdb/DatabaseCreation.h"
+#include "createdb/ToolRun.h"
 
 #include <QMap>
 #include <QtTest>
@@ -9,6 +11,7 @@ using Step = DatabaseCreation::Step;
 using Outcome = DatabaseCreation::Outcome;
 using Answers = QMap<QString, Outcome>;
 Q_DECLARE_METATYPE(Answers)
+Q_DECLARE_METATYPE(ProcessLauncher::Result)
 
 namespace {
 
@@ -217,6 +220,96 @@ private slots:
         }
         QCOMPARE(creation.next(), Step::Done);
         QCOMPARE(creation.report(), NotCreated + "\r\n" + refusal);
+    }
+
+    // How a tool's run is judged, and what its step learns from it. isql and
+    // gsec are judged by their exit status; gsec reading commands ends with 0
+    // whatever happened, so there its words count.
+    void toolRunsJudged_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("readsCommands");
+        QTest::addColumn<ProcessLauncher::Result>("result");
+        QTest::addColumn<QString>("failure"); // empty: it went well
+        QTest::addColumn<bool>("cutShort");
+        QTest::addColumn<bool>("listed");     // as gsec's listing of BOB
+        const QString chatter = "Use CONNECT or CREATE DATABASE to specify a database\n";
+        const QString table = "*** gsec is deprecated, will be removed soon ***\n\n     user name   uid\n----\n"
+                              "BOB                0\n";
+        QTest::newRow("isql ends well, saying only its chatter")
+            << "/usr/bin/isql-fb" << false << ProcessLauncher::Result{true, true, 0, chatter} << "" << false << false;
+        QTest::newRow("isql fails: its own words")
+            << "/usr/bin/isql-fb" << false << ProcessLauncher::Result{true, true, 1, chatter + "Statement failed\n"}
+            << "isql-fb failed (exit status 1):\nStatement failed" << false << false;
+        QTest::newRow("killed by a signal")
+            << "/usr/bin/isql-fb" << false << ProcessLauncher::Result{true, true, -1, {}} << "isql-fb ended abnormally."
+            << false << false;
+        QTest::newRow("not started") << "/x/gsec" << false << ProcessLauncher::Result{false, false, -1, "denied"}
+                                     << "gsec could not be started: denied" << false << false;
+        QTest::newRow("past its deadline: what it did is not known")
+            << "/usr/bin/gsec" << true << ProcessLauncher::Result{true, false, -1, {}}
+            << "gsec did not finish within 60 seconds and was stopped." << true << false;
+        ProcessLauncher::Result stopped{true, false, -1, {}};
+        stopped.stopped = true;
+        QTest::newRow("stopped") << "/usr/bin/gsec" << true << stopped << "gsec was stopped." << true << false;
+        QTest::newRow("gsec reading commands, status 0 but words")
+            << "/usr/bin/gsec" << true
+            << ProcessLauncher::Result{true, true, 0, "GSEC> invalid switch specified\nGSEC> \n"}
+            << "gsec failed:\ninvalid switch specified" << false << false;
+        QTest::newRow("gsec reading commands, only prompts and its notice")
+            << "/usr/bin/gsec" << true
+            << ProcessLauncher::Result{true, true, 0, "*** gsec is deprecated, will be removed soon ***\nGSEC> GSEC> \n"}
+            << "" << false << false;
+        QTest::newRow("gsec's listing names the owner")
+            << "/usr/bin/gsec" << false << ProcessLauncher::Result{true, true, 0, table} << "" << false << true;
+        QTest::newRow("a listing from a failed run counts for nothing")
+            << "/usr/bin/gsec" << false << ProcessLauncher::Result{true, true, 1, table}
+            << "gsec failed (exit status 1):\nuser name   uid\n----\nBOB                0" << false << false;
+    }
+    void toolRunsJudged()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, readsCommands);
+        QFETCH(ProcessLauncher::Result, result);
+        QFETCH(QString, failure);
+        QFETCH(bool, cutShort);
+        QFETCH(bool, listed);
+        const ToolRun run(program, result, readsCommands);
+        QCOMPARE(run.succeeded(), failure.isEmpty());
+        const Outcome outcome = DatabaseCreation::toolOutcome(run);
+        QCOMPARE(outcome.failure, failure);
+        QCOMPARE(outcome.cutShort, cutShort);
+        QCOMPARE(DatabaseCreation::listingOutcome(run, "bob").found, listed);
+    }
+
+    void databaseThereAlready_data()
+    {
+        QTest::addColumn<QString>("waitFailure");
+        QTest::addColumn<QString>("openFailure");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("opened for the administrator: there") << "" << "" << true << "";
+        QTest::newRow("did not open: not there, and why") << "" << "I/O error" << false << "I/O error";
+        QTest::newRow("the wait failed: not known to be there") << "lost" << "" << false << "lost";
+    }
+    void databaseThereAlready()
+    {
+        QFETCH(QString, waitFailure);
+        QFETCH(QString, openFailure);
+        QFETCH(bool, found);
+        QFETCH(QString, failure);
+        const Outcome outcome = DatabaseCreation::existenceOutcome(failed(waitFailure), openFailure);
+        QCOMPARE(outcome.found, found);
+        QCOMPARE(outcome.failure, failure);
+    }
+
+    void runningLine()
+    {
+        using namespace CreateDbMessages;
+        QCOMPARE(CreateDbMessages::runningLine(runningTool("/usr/bin/isql-fb"), 2999), QString("Running isql-fb\u2026 2 s"));
+        QCOMPARE(CreateDbMessages::runningLine(waitingForServer("db.example"), 0),
+                 QString("Waiting for the server at db.example\u2026 0 s"));
+        QCOMPARE(CreateDbMessages::runningLine(QString(), 5000), QString());
     }
 
     void missingAdminPasswordAsksForIt()

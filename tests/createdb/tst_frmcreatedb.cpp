@@ -320,11 +320,9 @@ private slots:
         fill(true, false, "BOB", "secret", "/data/x.fdb", "abc");
         QCOMPARE(memo(), QString("gsec -user SYSDBA -password *** -add BOB -pw ******;\r\n"
                                  "CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'BOB' PASSWORD '******';"));
-        QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password abc -add BOB -pw secret"));
-        // The administrator option drops the gsec line; its arguments stay as they were.
+        // The administrator option drops the gsec line.
         ui::clickRadio(radio("RdoCreateDB"), 0);
         QCOMPARE(memo(), QString("CREATE DATABASE '/data/x.fdb' page_size 8192 USER 'SYSDBA' PASSWORD '******';"));
-        QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password abc -add BOB -pw secret"));
     }
 
     void switchingOwnerOptionsKeepsTheTypedOwner()
@@ -459,8 +457,6 @@ private slots:
         for (const auto &[name, text] : trimmed)
             QCOMPARE(edit(name)->text(), text);
         QCOMPARE(memo(), composed.replace("<path>", path));
-        if (!remote)
-            QCOMPARE(m_screen->GsecArguments, QString(" -user SYSDBA -password adm -add BOB -pw pw"));
         QCOMPARE(readAll(TFrmCreateDB::ScriptFile), script.replace("<path>", path).toUtf8());
         QStringList launched;
         for (const auto &call : scripted().calls) {

@@ -1,4 +1,4 @@
-#include "createdb/ui/ToolRun.h"
+#include "createdb/ToolRun.h"
 
 #include <QFileInfo>
 
