@@ -15,7 +15,6 @@
 // connect role (work out and fill again). Also the report of grants that
 // point nowhere, read and worked out.
 #include "session/ui/AppContext.h"
-#include "app/ui/Screens.h"
 #include "kit/ui/TComboBox.h"
 #include "kit/ui/TStringGrid.h"
 #include "security/EffectivePermissions.h"
@@ -154,8 +153,7 @@ int main(int argc, char **argv)
                 overServer ? "over the loopback server" : "embedded", sample.relations.size(), sample.roles.size(),
                 sample.grants.size(), made / 1000.0);
 
-    Screens screens(context);
-    auto &screen = screens.get<TFrmEffectivePerm>();
+    TFrmEffectivePerm screen(context);
     screen.resize(1000, 600);
     auto *grid = screen.findChild<TStringGrid *>(QStringLiteral("StrGrdPerm"));
     auto *roles = screen.findChild<TComboBox *>(QStringLiteral("CmbRole"));

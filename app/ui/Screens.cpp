@@ -27,13 +27,13 @@
 
 Screens::Screens(AppContext &context)
 {
-    auto main = std::make_unique<TFrmMain>(context, *this);
+    auto main = std::make_unique<TFrmMain>(context);
     m_main = main.get();
     m_all.push_back(std::move(main));
     m_all.push_back(std::make_unique<TFrmOpen>(context));
     m_all.push_back(std::make_unique<TFrmCreateDB>(context));
     m_all.push_back(std::make_unique<TFrmisqlLocation>(context));
-    m_all.push_back(std::make_unique<TFrmAbout>(context, *this));
+    m_all.push_back(std::make_unique<TFrmAbout>(context));
     m_all.push_back(std::make_unique<TFrmAddRemUsers>(context));
     m_all.push_back(std::make_unique<TFrmSysDBAPW>(context));
     m_all.push_back(std::make_unique<TFrmTables>(context));
@@ -59,13 +59,4 @@ Screens::~Screens()
     // Task screens first, the main window last.
     while (m_all.size() > 1)
         m_all.pop_back();
-}
-
-Screen *Screens::byName(const QString &name) const
-{
-    for (const auto &screen : m_all) {
-        if (screen->objectName() == name)
-            return screen.get();
-    }
-    return nullptr;
 }

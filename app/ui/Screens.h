@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <memory>
 #include <vector>
 
@@ -9,8 +8,9 @@ class Screen;
 class TFrmMain;
 
 // The program's screens, created once in their fixed order with the main menu
-// first, alive until the program ends. Every screen reaches another through
-// this one instance of each.
+// first, alive until the program ends. A screen shows another by name through
+// its context (ScreenContext::showModal), which finds it in the registry every
+// screen enters when it is made.
 class Screens {
 public:
     explicit Screens(AppContext &context);
@@ -19,16 +19,6 @@ public:
     Screens &operator=(const Screens &) = delete;
 
     TFrmMain &main() const { return *m_main; }
-    // The screen whose object name (class name) is given; nullptr if none.
-    Screen *byName(const QString &name) const;
-    template <typename T> T &get() const
-    {
-        for (const auto &screen : m_all) {
-            if (auto *found = dynamic_cast<T *>(screen.get()))
-                return *found;
-        }
-        std::abort();
-    }
     const std::vector<std::unique_ptr<Screen>> &all() const { return m_all; }
 
 private:

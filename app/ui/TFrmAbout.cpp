@@ -1,6 +1,5 @@
 #include "app/ui/TFrmAbout.h"
 
-#include "app/ui/Screens.h"
 #include "app/ui/UpdateFlow.h"
 #include "kit/AppVersion.h"
 #include "kit/ui/TCentredMemo.h"
@@ -9,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmAbout::TFrmAbout(AppContext &context, Screens &screens)
-    : SessionScreen(context, QStringLiteral("TFrmAbout"), QStringLiteral("About")), m_screens(screens)
+TFrmAbout::TFrmAbout(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmAbout"), QStringLiteral("About"))
 {
     MmoAbout = make<TCentredMemo>(QStringLiteral("MmoAbout"));
     MmoAbout->setLines({
@@ -53,6 +52,5 @@ void TFrmAbout::CmdUpdClick()
         update.offerUpgrade();
         return;
     }
-    if (Screen *message = m_screens.byName(QStringLiteral("TFrmUpdMsg")))
-        context().shower->showModal(*message);
+    context().showModal(QStringLiteral("TFrmUpdMsg"));
 }

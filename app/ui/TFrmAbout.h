@@ -3,7 +3,6 @@
 #include "session/ui/SessionScreen.h"
 
 class QPushButton;
-class Screens;
 class TCentredMemo;
 
 // "About": who made the program and how to reach them, and the update check
@@ -11,7 +10,7 @@ class TCentredMemo;
 class TFrmAbout : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmAbout(AppContext &context, Screens &screens);
+    TFrmAbout(AppContext &context);
 
 private:
     void CmdCloseClick();
@@ -21,5 +20,4 @@ private:
     TCentredMemo *MmoAbout;
     QPushButton *CmdClose;
     QPushButton *CmdUpd;
-    Screens &m_screens;
 };

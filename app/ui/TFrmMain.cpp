@@ -1,6 +1,5 @@
 #include "app/ui/TFrmMain.h"
 
-#include "app/ui/Screens.h"
 #include "app/ui/UpdateFlow.h"
 #include "app/UpdateSettings.h"
 #include "createdb/IsqlLocationFile.h"
@@ -52,8 +51,8 @@ const MenuButton bottom[] = {
 
 }
 
-TFrmMain::TFrmMain(AppContext &context, Screens &screens)
-    : SessionScreen(context, QStringLiteral("TFrmMain"), QStringLiteral("Main Menu")), m_screens(screens)
+TFrmMain::TFrmMain(AppContext &context)
+    : SessionScreen(context, QStringLiteral("TFrmMain"), QStringLiteral("Main Menu"))
 {
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -113,13 +112,10 @@ QToolButton *TFrmMain::imageButton(const QString &name, const QString &caption, 
 
 void TFrmMain::openScreen(const QString &name, bool modal)
 {
-    Screen *screen = m_screens.byName(name);
-    if (!screen)
-        return;
     if (modal)
-        context().shower->showModal(*screen);
+        context().showModal(name);
     else
-        context().shower->showModeless(*screen);
+        context().showModeless(name);
 }
 
 void TFrmMain::keyPressEvent(QKeyEvent *event)

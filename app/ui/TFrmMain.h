@@ -4,13 +4,12 @@
 
 class QCheckBox;
 class QToolButton;
-class Screens;
 
 // The main menu: one large button per task screen. Closing it ends the program.
 class TFrmMain : public SessionScreen {
     Q_OBJECT
 public:
-    TFrmMain(AppContext &context, Screens &screens);
+    TFrmMain(AppContext &context);
 
     QCheckBox *ChkUpdates;
 
@@ -34,5 +33,4 @@ private:
     bool showStoredPreference();
     void readPreferenceAndCheck();
 
-    Screens &m_screens;
 };

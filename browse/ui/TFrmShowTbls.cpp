@@ -1,11 +1,8 @@
 #include "browse/ui/TFrmShowTbls.h"
 
 #include "browse/ObjectStatements.h"
-#include "browse/ui/TFrmSQL.h"
 #include "kit/ui/TListBox.h"
-#include "session/DbError.h"
 
-#include <QApplication>
 #include <QLabel>
 
 TFrmShowTbls::TFrmShowTbls(AppContext &context)
@@ -83,19 +80,5 @@ void TFrmShowTbls::showConsole(const QString &kind, const QString &statement)
 {
     session().PendingSQLKind = kind;
     session().PendingSQL = statement;
-    TFrmSQL *sql = console();
-    if (!sql)
-        throw DbError(QStringLiteral("The SQL console is not available"));
-    context().shower->showModal(*sql);
-}
-
-TFrmSQL *TFrmShowTbls::console() const
-{
-    if (m_console)
-        return m_console;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *sql = qobject_cast<TFrmSQL *>(widget))
-            return sql;
-    }
-    return nullptr;
+    context().showModal(QStringLiteral("TFrmSQL"));
 }

@@ -4,7 +4,6 @@
 #include "session/ui/SessionScreen.h"
 
 class QLabel;
-class TFrmSQL;
 class TListBox;
 
 // "Showing DB Objects": the tables, stored procedures and triggers of the
@@ -16,9 +15,6 @@ class TFrmShowTbls : public SessionScreen {
 public:
     explicit TFrmShowTbls(AppContext &context);
 
-    // The console a click shows; without one, the program's TFrmSQL window is used.
-    void setConsole(TFrmSQL *console) { m_console = console; }
-
     void LstTblsClick();
     void LstSPsClick();
     void LstTrigNameClick();
@@ -29,7 +25,6 @@ protected:
 private:
     QStringList listQuery(const QString &sql, const QString &field);
     void showConsole(const QString &kind, const QString &statement);
-    TFrmSQL *console() const;
 
     QLabel *LblTbls;
     TListBox *LstTbls;
@@ -38,5 +33,4 @@ private:
     QLabel *LblTrigs;
     TListBox *LstTrigName;
     TSimpleDataSet SDSQryObjs;
-    TFrmSQL *m_console = nullptr;
 };

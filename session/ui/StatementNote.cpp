@@ -5,7 +5,6 @@
 #include "session/QueryDeadline.h"
 #include "session/ui/SessionScreen.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,12 +181,5 @@ void StatementNote::CmdShowRowsClick()
     Session &session = m_screen.session();
     session.PendingSQLKind = QStringLiteral("TB");
     session.PendingSQL = offendingRowsQuery(m_check);
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *screen = qobject_cast<Screen *>(widget);
-        if (screen && screen->objectName() == QLatin1String("TFrmSQL")) {
-            m_screen.context().shower->showModal(*screen);
-            return;
-        }
-    }
-    throw DbError(QStringLiteral("The SQL console is not available"));
+    m_screen.context().showModal(QStringLiteral("TFrmSQL"));
 }

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(int(context.screens.shown.size()), 1);
         QCOMPARE(context.screens.shown[0].name, screen);
         QCOMPARE(context.screens.shown[0].modal, modal);
-        Screen *shown = screens.byName(screen);
+        Screen *shown = &ui::screen(context, screen);
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->windowTitle(), title);
     }

@@ -42,7 +42,7 @@ struct Program {
     Screens screens{context};
     TFrmMain &main() { return screens.main(); }
     QCheckBox *box() { return ui::find<QCheckBox>(&main(), "ChkUpdates"); }
-    Screen &screen(const QString &name) { return *screens.byName(name); }
+    Screen &screen(const QString &name) { return ui::screen(context, name); }
     QAbstractButton *button(const QString &screenName, const QString &name)
     {
         return ui::find<QAbstractButton>(&screen(screenName), name);

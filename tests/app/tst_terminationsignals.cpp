@@ -96,7 +96,7 @@ int runCreateChild(int argc, char **argv)
         QtProcessLauncher tools;
         context.processes = &tools;
         Screens screens(context);
-        auto &screen = screens.get<TFrmCreateDB>();
+        auto &screen = ui::screen<TFrmCreateDB>(context);
         screen.show();
         ui::clickRadio(screen.findChild<TRadioGroup *>("RdoCreateDB"), 1);
         ui::type(screen.findChild<TEdit *>("TxtOwner"), "BOB");

@@ -45,7 +45,6 @@ struct Browser {
         }
         console = std::make_unique<TFrmSQL>(context);
         screen = std::make_unique<TFrmShowTbls>(context);
-        screen->setConsole(console.get());
         // The console opened by a click has loaded its result when the user looks.
         context.screens.onModal = [this](Screen &) { console->finishLoad(); };
         screen->show();
@@ -186,15 +185,15 @@ private slots:
         QCOMPARE(browser.memo(), source);
     }
 
-    void consoleIsFoundWithoutBeingGiven()
+    // A screen shown by a name that no screen has: the user is told, nothing is shown.
+    void aMissingConsoleIsReportedAndNothingShown()
     {
         Browser browser;
         QVERIFY(browser.open("embedded", shop));
-        browser.screen->setConsole(nullptr);
+        browser.console.reset();
         ui::clickItem(browser.list("LstTbls"), "CUSTOMER");
-        QCOMPARE(browser.context.sink.errors, QStringList());
-        QCOMPARE(browser.context.screens.shown.size(), size_t(1));
-        QCOMPARE(browser.grid()->Cells(1, 2), QString("Bo"));
+        QCOMPARE(browser.context.sink.errors, QStringList({"There is no screen named TFrmSQL."}));
+        QCOMPARE(browser.context.screens.shown.size(), size_t(0));
     }
 
     // In the program the browser reaches the one console the program made.
@@ -205,8 +204,8 @@ private slots:
         context.session.SessionConnection = std::make_unique<TSQLConnection>();
         db->configure(*context.session.SessionConnection);
         Screens screens(context);
-        auto &browser = screens.get<TFrmShowTbls>();
-        auto &console = screens.get<TFrmSQL>();
+        auto &browser = ui::screen<TFrmShowTbls>(context);
+        auto &console = ui::screen<TFrmSQL>(context);
         context.screens.onModal = [&](Screen &) { console.finishLoad(); };
         browser.show();
         ui::clickItem(ui::find<TListBox>(&browser, "LstTbls"), "CUSTOMER");

@@ -231,7 +231,7 @@ private slots:
         IsqlLocationFile().writeFolder("/usr/bin/");
         m_context = std::make_unique<TestContext>();
         m_screens = std::make_unique<Screens>(*m_context);
-        m_screen = &m_screens->get<TFrmCreateDB>();
+        m_screen = &ui::screen<TFrmCreateDB>(*m_context);
         m_screen->show();
         m_context->sink.clear();
     }
@@ -740,7 +740,7 @@ private slots:
         create();
         QCOMPARE(m_context->sink.messages, QStringList{"Database theirs.fdb successfully created!"});
 
-        auto &open = m_screens->get<TFrmOpen>();
+        auto &open = ui::screen<TFrmOpen>(*m_context);
         open.show();
         ui::type(ui::find<TEdit>(&open, "TxtConnName"), "Theirs");
         ui::type(ui::find<TEdit>(&open, "TxtHostName"), serverHost());

@@ -23,7 +23,7 @@ struct JournalScreen {
     ChangeJournal journal{dir.filePath("journal.sql")};
     TestContext context;
     Screens screens{context};
-    TFrmJournal &screen = screens.get<TFrmJournal>();
+    TFrmJournal &screen = ui::screen<TFrmJournal>(context);
 
     explicit JournalScreen(std::unique_ptr<TestDatabase> database) : db(std::move(database))
     {

@@ -48,9 +48,7 @@ struct Journaled {
 
     void show(const QString &name)
     {
-        current = screens.byName(name);
-        if (!current)
-            qFatal("no screen %s", qPrintable(name));
+        current = &ui::screen(context, name);
         current->hide();
         context.screens.showModal(*current);
     }

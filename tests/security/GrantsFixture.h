@@ -29,7 +29,7 @@ struct GrantsFixture {
     // A screen as a user opens it: hidden first, so its FormShow runs.
     template <typename T> T &show()
     {
-        T &screen = screens.get<T>();
+        T &screen = ui::screen<T>(context);
         screen.hide();
         context.screens.showModal(screen);
         return screen;

@@ -212,7 +212,7 @@ private slots:
         m_fixture->context.screens.shown.clear();
         ui::click(GrantsFixture::button(&users, "CmdEffectivePerm"));
         QCOMPARE(m_fixture->shownNames(), QStringList{"TFrmEffectivePerm"});
-        auto &effective = m_fixture->screens.get<TFrmEffectivePerm>();
+        auto &effective = ui::screen<TFrmEffectivePerm>(m_fixture->context);
         QCOMPARE(combo(&effective, "CmbUser")->currentText(), m_alice);
         effective.hide();
 

@@ -188,7 +188,7 @@ private slots:
 
         ui::click(p->button(p->screen, qPrintable(viewer)));
         QCOMPARE(p->context.session.SelectedName, viewer == "CmdTblToUsers" ? tables.last() : grantee);
-        QCOMPARE(p->list(&p->screens.get<TFrmUserPerm>(), "LstUserPerm")->Items(), viewed);
+        QCOMPARE(p->list(&ui::screen<TFrmUserPerm>(p->context), "LstUserPerm")->Items(), viewed);
     }
 
     // The commit runs what is picked at the click: a switch of the grantee
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(!p->context.session.SessionConnection);
         p->context.sink.clear();
 
-        Screen *other = p->screens.byName(screen);
+        Screen *other = &ui::screen(p->context, screen);
         QVERIFY(other);
         other->hide();
         p->context.screens.showModal(*other);
@@ -339,7 +339,7 @@ private slots:
         ui::click(p->button(p->screen, "CmdTblToUsers"));
         QCOMPARE(p->context.session.SelectedName, QString("T2"));
         QCOMPARE(p->context.session.PermViewMode, QString("TABLE"));
-        auto &viewer = p->screens.get<TFrmUserPerm>();
+        auto &viewer = ui::screen<TFrmUserPerm>(p->context);
         QVERIFY(viewer.isVisible());
         QCOMPARE(p->label(&viewer, "LblInstructions"), QString("List of Users"));
         QCOMPARE(p->memo(&viewer, "TxtSql"),
@@ -356,7 +356,7 @@ private slots:
     void tablesOfAGranteeThenItsPrivileges()
     {
         auto p = permissions(Setup + QStringList{"GRANT UPDATE (A, B) ON T1 TO U1"});
-        auto &indexes = p->screens.get<TFrmIndexes>();
+        auto &indexes = ui::screen<TFrmIndexes>(p->context);
         p->context.screens.showModeless(indexes);
 
         ui::clickItem(p->grantees(), "U1");
@@ -365,14 +365,14 @@ private slots:
         ui::click(p->button(p->screen, "CmdUserToTbls"));
         QCOMPARE(p->context.session.SelectedName, QString("U1"));
         QCOMPARE(p->context.session.PermViewMode, QString("USER"));
-        auto &tables = p->screens.get<TFrmUserPerm>();
+        auto &tables = ui::screen<TFrmUserPerm>(p->context);
         QCOMPARE(p->label(&tables, "LblInstructions"), QString("Click table name to view permissions."));
         QCOMPARE(p->list(&tables, "LstUserPerm")->Items(), QStringList({"ORDERS", "T1"}));
         QVERIFY(!p->context.session.SessionConnection->Connected());
 
         ui::clickItem(p->list(&tables, "LstUserPerm"), "T1");
         QCOMPARE(p->context.session.SelectedTable, QString("T1"));
-        auto &grants = p->screens.get<TFrmTblPerm>();
+        auto &grants = ui::screen<TFrmTblPerm>(p->context);
         QCOMPARE(p->list(&grants, "LstUserPerm")->Items(), QStringList({"UPDATE", "UPDATE"}));
         QVERIFY(!p->context.session.SessionConnection->Connected());
         QCOMPARE(p->shownNames(), QStringList({"TFrmPermissions", "TFrmIndexes", "TFrmUserPerm", "TFrmTblPerm"}));
@@ -408,7 +408,7 @@ private slots:
             QSKIP("no loopback test server is running");
         Permissions p(std::move(db));
         p.open();
-        auto &users = p.screens.get<TFrmAddRemUsers>();
+        auto &users = ui::screen<TFrmAddRemUsers>(p.context);
         p.context.screens.showModeless(users);
         const QString name = QStringLiteral("KG%1").arg(QCoreApplication::applicationPid());
         struct Drop {
@@ -426,7 +426,7 @@ private slots:
 
         ui::clickItem(p.grantees(), "U1");
         ui::click(p.button(p.screen, "CmdUserToTbls"));
-        p.screens.get<TFrmUserPerm>().hide();
+        ui::screen<TFrmUserPerm>(p.context).hide();
         QVERIFY(!p.context.session.SessionConnection->Connected());
 
         ui::type(ui::find<TEdit>(&users, "TxtUserName"), name);

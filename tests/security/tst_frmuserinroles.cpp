@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(m.context.session.SelectedName, QString("U1"));
         QCOMPARE(m.context.session.RoleViewMode, QString("USER"));
 
-        auto &roles = m.screens.get<TFrmRolesForUser>();
+        auto &roles = ui::screen<TFrmRolesForUser>(m.context);
         QVERIFY(roles.isVisible());
         QCOMPARE(m.label(&roles, "LblInstructions"), QString("Click role name to view permissions."));
         QCOMPARE(m.memo(&roles, "TxtSql"), QString("SELECT DISTINCT RDB$RELATION_NAME \r\nFROM RDB$USER_PRIVILEGES \r\n"
@@ -276,13 +276,13 @@ private slots:
 
         ui::clickItem(roleList, 0);
         QCOMPARE(m.context.session.SelectedName, listed);
-        auto &tables = m.screens.get<TFrmTbl4Role>();
+        auto &tables = ui::screen<TFrmTbl4Role>(m.context);
         QCOMPARE(m.list(&tables, "LstUserPerm")->Items(), QStringList({"T1"}));
 
         ui::clickItem(m.list(&tables, "LstUserPerm"), "T1");
         QCOMPARE(m.context.session.SelectedTable, QString("T1"));
         QCOMPARE(m.context.session.PermViewMode, QString("USER"));
-        auto &grants = m.screens.get<TFrmTblPerm>();
+        auto &grants = ui::screen<TFrmTblPerm>(m.context);
         QStringList words = m.list(&grants, "LstUserPerm")->Items();
         words.sort();
         QCOMPARE(words, QStringList({"SELECT", "UPDATE"}));
@@ -321,7 +321,7 @@ private slots:
         ui::click(m->button(m->screen, "CmdUsers4Role"));
         QCOMPARE(m->context.session.SelectedName, role);
         QCOMPARE(m->context.session.RoleViewMode, QString("ROLE"));
-        auto &view = m->screens.get<TFrmRolesForUser>();
+        auto &view = ui::screen<TFrmRolesForUser>(m->context);
         QCOMPARE(m->label(&view, "LblInstructions"), QString());
         QCOMPARE(m->memo(&view, "TxtSql"),
                  "SELECT RDB$USER \r\nFROM RDB$USER_PRIVILEGES \r\nWHERE RDB$RELATION_NAME = '" + role + "';");

@@ -79,7 +79,7 @@ private slots:
         QFETCH(QStringList, expected);
         auto v = viewers();
         QCOMPARE(sorted(v->listed<TFrmUserPerm>(name, mode)), expected);
-        auto &screen = v->screens.get<TFrmUserPerm>();
+        auto &screen = ui::screen<TFrmUserPerm>(v->context);
         QCOMPARE(v->label(&screen, "LblInstructions"), instructions);
         QVERIFY(!v->context.session.SessionConnection->Connected());
         QCOMPARE(v->context.sink.errors, QStringList());
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QStringList, expected);
         auto v = viewers();
         QCOMPARE(sorted(v->listed<TFrmTblPerm>(name, mode, table)), expected);
-        const QString query = v->memo(&v->screens.get<TFrmTblPerm>(), "TxtSql");
+        const QString query = v->memo(&ui::screen<TFrmTblPerm>(v->context), "TxtSql");
         QCOMPARE(query.isEmpty(), mode != "USER");
         QVERIFY(!v->context.session.SessionConnection->Connected());
         QCOMPARE(v->context.sink.errors, QStringList());
@@ -116,7 +116,7 @@ private slots:
     {
         auto v = viewers();
         QCOMPARE(sorted(v->listed<TFrmTbl4Role>("R1", "")), QStringList({"T1", "T2"}));
-        auto &screen = v->screens.get<TFrmTbl4Role>();
+        auto &screen = ui::screen<TFrmTbl4Role>(v->context);
         QCOMPARE(v->memo(&screen, "TxtSql"),
                  QString("SELECT DISTINCT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES WHERE (RDB$USER = 'R1') "
                          "AND (RDB$PRIVILEGE <> 'M')"));
@@ -127,7 +127,7 @@ private slots:
         ui::clickItem(v->list(&screen, "LstUserPerm"), "T2");
         QCOMPARE(v->context.session.SelectedTable, QString("T2"));
         QCOMPARE(v->context.session.PermViewMode, QString("USER"));
-        QCOMPARE(v->list(&v->screens.get<TFrmTblPerm>(), "LstUserPerm")->Items(), QStringList({"DELETE"}));
+        QCOMPARE(v->list(&ui::screen<TFrmTblPerm>(v->context), "LstUserPerm")->Items(), QStringList({"DELETE"}));
         QCOMPARE(v->context.sink.errors, QStringList());
     }
 
@@ -173,10 +173,10 @@ private slots:
     {
         auto v = viewers();
         v->listed<TFrmUserPerm>("R1", "USER");
-        auto &screen = v->screens.get<TFrmUserPerm>();
+        auto &screen = ui::screen<TFrmUserPerm>(v->context);
         ui::clickItem(v->list(&screen, "LstUserPerm"), "T1");
         QCOMPARE(v->context.session.SelectedTable, QString("T1"));
-        auto &grants = v->screens.get<TFrmTblPerm>();
+        auto &grants = ui::screen<TFrmTblPerm>(v->context);
         QVERIFY(grants.isVisible());
         QCOMPARE(v->list(&grants, "LstUserPerm")->Items(), QStringList({"SELECT"}));
         QCOMPARE(v->memo(&grants, "TxtSql"),

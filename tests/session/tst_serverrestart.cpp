@@ -81,7 +81,7 @@ private slots:
 
         QVERIFY(server("restart"));
 
-        Screen *shown = screens.byName(screen);
+        Screen *shown = &ui::screen(context, screen);
         QVERIFY(shown);
         shown->show();
         QStringList found;

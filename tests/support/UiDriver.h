@@ -1,6 +1,8 @@
 #pragma once
 
 // Drives real widgets as a user would: clicks and keystrokes, found by name.
+#include "kit/ui/Screen.h"
+
 #include <QString>
 #include <QtTest>
 
@@ -21,6 +23,27 @@ template <typename T> T *find(QWidget *parent, const QString &name)
     if (!child)
         qFatal("no control %s", qPrintable(name));
     return child;
+}
+
+// The screen of that object name in the context's registry; fails the test
+// when there is none.
+inline Screen &screen(ScreenContext &context, const QString &name)
+{
+    Screen *found = context.screens.find(name);
+    if (!found)
+        qFatal("no screen %s", qPrintable(name));
+    return *found;
+}
+
+// The screen of class T in the context's registry, found by its object name
+// (a screen is named after its class); fails the test when there is none.
+template <typename T> T &screen(ScreenContext &context)
+{
+    const QString name = QString::fromLatin1(T::staticMetaObject.className());
+    auto *found = qobject_cast<T *>(context.screens.find(name));
+    if (!found)
+        qFatal("no screen %s", qPrintable(name));
+    return *found;
 }
 
 void clickItem(QListWidget *list, int row);
