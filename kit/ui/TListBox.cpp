@@ -69,28 +69,39 @@ void TListBox::keepSingleSelection(const QList<QListWidgetItem *> &before)
         setCurrentItem(before.first(), QItemSelectionModel::ClearAndSelect);
 }
 
-void TListBox::mousePressEvent(QMouseEvent *event)
+template <typename Handle> void TListBox::userEvent(Handle handle, bool alwaysClick)
 {
     const QList<QListWidgetItem *> before = selectedItems();
-    const bool onItem = itemAt(event->position().toPoint()) != nullptr;
-    QListWidget::mousePressEvent(event);
+    handle();
     keepSingleSelection(before);
-    if (event->button() == Qt::LeftButton && onItem)
+    if (alwaysClick || selectedItems() != before)
         emit Click();
+}
+
+void TListBox::mousePressEvent(QMouseEvent *event)
+{
+    // A left click on an item is a Click even when it changes nothing (the
+    // item picked again).
+    const bool onItem = itemAt(event->position().toPoint()) != nullptr;
+    userEvent([&] { QListWidget::mousePressEvent(event); }, event->button() == Qt::LeftButton && onItem);
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    userEvent([&] { QListWidget::mouseMoveEvent(event); });
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QList<QListWidgetItem *> before = selectedItems();
-    QListWidget::mouseReleaseEvent(event);
-    keepSingleSelection(before);
+    userEvent([&] { QListWidget::mouseReleaseEvent(event); });
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    userEvent([&] { QListWidget::mouseDoubleClickEvent(event); });
 }
 
 void TListBox::keyPressEvent(QKeyEvent *event)
 {
-    const QList<QListWidgetItem *> before = selectedItems();
-    QListWidget::keyPressEvent(event);
-    keepSingleSelection(before);
-    if (selectedItems() != before)
-        emit Click();
+    userEvent([&] { QListWidget::keyPressEvent(event); });
 }

@@ -2,9 +2,11 @@
 
 #include <QListWidget>
 
-// A list box whose Click runs only for the user: a mouse click on an item or
-// a keyboard move of the selection. Items, the selected item and the
-// selection set by the program run nothing.
+// A list box whose Click runs only for the user: a left click on an item, and
+// any other change of the selection the user makes (a drag across items, a
+// right click, the keyboard), so a handler composing from the selection never
+// misses one. Items, the selected item and the selection set by the program
+// run nothing.
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,12 @@ signals:
 
 protected:
     void keepSingleSelection(const QList<QListWidgetItem *> &before);
+    // Runs the view's own handling of a user's event, then Click when the
+    // selection changed by it (or always, with alwaysClick).
+    template <typename Handle> void userEvent(Handle handle, bool alwaysClick = false);
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

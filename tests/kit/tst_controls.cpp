@@ -89,6 +89,45 @@ private slots:
         QCOMPARE(list.ItemIndex(), 1);
     }
 
+    // Whatever way the user changes the selection, the last Click saw it as
+    // it now stands: a screen composing from the selection at Click is never
+    // left with a statement for picks the list no longer shows.
+    void listClickFollowsEverySelectionTheUserMakes_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("drag across items of a multi-select list") << true << "drag" << QStringList({"A", "B", "C"});
+        QTest::newRow("drag across items of a single-select list") << false << "drag" << QStringList({"C"});
+        QTest::newRow("right button on an item of a single-select list") << false << "right" << QStringList({"C"});
+    }
+    void listClickFollowsEverySelectionTheUserMakes()
+    {
+        QFETCH(bool, multi);
+        QFETCH(QString, gesture);
+        QFETCH(QStringList, selected);
+        TListBox list;
+        list.setMultiSelect(multi);
+        list.setItems({"A", "B", "C"});
+        list.resize(200, 200);
+        list.show();
+        const auto picked = [&list] {
+            QStringList names;
+            for (QListWidgetItem *item : list.selectedItems())
+                names << item->text();
+            names.sort();
+            return names;
+        };
+        QStringList seen; // the selection as the last Click saw it
+        QObject::connect(&list, &TListBox::Click, [&] { seen = picked(); });
+        if (gesture == "drag")
+            ui::dragItems(&list, "A", "C");
+        else
+            QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualItemRect(list.item(2)).center());
+        QCOMPARE(picked(), selected);
+        QCOMPARE(seen, selected);
+    }
+
     void comboChangeIsTheUsersOnly()
     {
         TComboBox combo;

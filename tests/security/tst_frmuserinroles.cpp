@@ -184,6 +184,9 @@ private slots:
             << QStringList({"U1 M R1 8", "U1 M R2 8"});
         QTest::newRow("the only role taken off: nothing to run")
             << QStringList({"user U2", "role R2", "role R2"}) << "" << false << QStringList({"U1 M R1 8"});
+        QTest::newRow("users picked last by dragging across the list: each is granted")
+            << QStringList({"role R2", "drag U1 U2"}) << "GRANT R2 TO U1,U2" << true
+            << QStringList({"U1 M R1 8", "U1 M R2 8", "U2 M R2 8"});
     }
     void whatRunsIsWhatIsPicked()
     {
@@ -196,6 +199,8 @@ private slots:
             const QString verb = step.section(' ', 0, 0);
             if (verb == "user")
                 ui::clickItem(m->users(), step.section(' ', 1));
+            else if (verb == "drag")
+                ui::dragItems(m->users(), step.section(' ', 1, 1), step.section(' ', 2));
             else if (verb == "role")
                 ui::clickItem(m->roles(), step.section(' ', 1));
             else

@@ -21,15 +21,31 @@ void clickItem(QListWidget *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-void clickItem(QListWidget *list, const QString &text)
+namespace {
+
+QListWidgetItem *itemOf(QListWidget *list, const QString &text)
 {
     for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->text() == text) {
-            clickItem(list, row);
-            return;
-        }
+        if (list->item(row)->text() == text)
+            return list->item(row);
     }
     qFatal("no item %s in %s", qPrintable(text), qPrintable(list->objectName()));
+}
+
+}
+
+void clickItem(QListWidget *list, const QString &text)
+{
+    clickItem(list, list->row(itemOf(list, text)));
+}
+
+void dragItems(QListWidget *list, const QString &from, const QString &to)
+{
+    const QPoint start = list->visualItemRect(itemOf(list, from)).center();
+    const QPoint end = list->visualItemRect(itemOf(list, to)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(list->viewport(), end);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, end);
 }
 
 void click(QAbstractButton *button)

@@ -48,6 +48,8 @@ template <typename T> T &screen(ScreenContext &context)
 
 void clickItem(QListWidget *list, int row);
 void clickItem(QListWidget *list, const QString &text);
+// Presses the left button on one item, moves to another and lets go there.
+void dragItems(QListWidget *list, const QString &from, const QString &to);
 void click(QAbstractButton *button);
 // Replaces the text by typing: select all, then one keystroke per character.
 void type(QLineEdit *edit, const QString &text);
