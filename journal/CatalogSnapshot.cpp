@@ -1,6 +1,7 @@
 #include "journal/CatalogSnapshot.h"
 
 #include "session/SqlText.h"
+#include "session/CatalogRows.h"
 #include "session/TSQLQuery.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLTable.h"
@@ -41,28 +42,6 @@ private:
     std::unique_ptr<TTransaction> m_transaction;
 };
 
-// Runs a query with its parameters and hands on every row.
-void eachRow(TSQLConnection &connection, const QString &sql, const QStringList &params,
-             const std::function<void(TSQLQuery &)> &take)
-{
-    TSQLQuery query(&connection);
-    query.SQL = sql;
-    query.Params = params;
-    for (query.Open(); !query.Eof(); query.Next())
-        take(query);
-    query.Close();
-}
-
-QString name(TSQLQuery &query, int field)
-{
-    return unpaddedName(query.Fields(field).AsString());
-}
-
-int number(TSQLQuery &query, int field)
-{
-    return query.Fields(field).AsString().trimmed().toInt();
-}
-
 QString text(TSQLQuery &query, int field)
 {
     return query.Fields(field).AsString().trimmed();
@@ -84,14 +63,14 @@ const QString PrivilegeColumns = QStringLiteral(
 PrivilegeRow privilegeRow(TSQLQuery &query)
 {
     PrivilegeRow row;
-    row.grantee = name(query, 0);
-    row.granteeType = number(query, 1);
+    row.grantee = rowName(query, 0);
+    row.granteeType = rowNumber(query, 1);
     row.privilege = text(query, 2);
-    row.object = name(query, 3);
-    row.objectType = number(query, 4);
-    row.field = name(query, 5);
-    row.grantOption = number(query, 6);
-    row.grantor = name(query, 7);
+    row.object = rowName(query, 3);
+    row.objectType = rowNumber(query, 4);
+    row.field = rowName(query, 5);
+    row.grantOption = rowNumber(query, 6);
+    row.grantor = rowName(query, 7);
     return row;
 }
 
@@ -99,7 +78,7 @@ PrivilegeRow privilegeRow(TSQLQuery &query)
 void readColumns(TSQLConnection &connection, TableSnapshot &table)
 {
     static const QRegularExpression implicitDomain(QStringLiteral("^RDB\\$[0-9]+$"));
-    eachRow(connection,
+    forEachRow(connection,
             QStringLiteral(
                 "SELECT r.RDB$OWNER_NAME, rf.RDB$FIELD_NAME, rf.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, "
                 "COALESCE(f.RDB$FIELD_SUB_TYPE, 0), COALESCE(f.RDB$FIELD_SCALE, 0), COALESCE(f.RDB$FIELD_PRECISION, 0), "
@@ -112,26 +91,26 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 "WHERE r.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
             {table.name}, [&](TSQLQuery &query) {
                 table.exists = true;
-                table.owner = name(query, 0);
+                table.owner = rowName(query, 0);
                 ColumnSnapshot column;
-                column.name = name(query, 1);
+                column.name = rowName(query, 1);
                 if (column.name.isEmpty())
                     return;
-                const QString source = name(query, 2);
-                const int type = number(query, 3);
-                const int subType = number(query, 4);
-                const int scale = number(query, 5);
-                const int precision = number(query, 6);
-                const int charLength = number(query, 7);
-                const int byteLength = number(query, 8);
+                const QString source = rowName(query, 2);
+                const int type = rowNumber(query, 3);
+                const int subType = rowNumber(query, 4);
+                const int scale = rowNumber(query, 5);
+                const int precision = rowNumber(query, 6);
+                const int charLength = rowNumber(query, 7);
+                const int byteLength = rowNumber(query, 8);
                 const QString declared = declaredColumnType(type, subType, scale, precision, charLength, byteLength);
                 column.type = declared;
                 if (!implicitDomain.match(source).hasMatch())
                     column.domain = source;
                 const bool textual = type == 14 || type == 37 || (type == 261 && subType == 1);
                 if (textual)
-                    column.charset = name(query, 10);
-                column.notNull = number(query, 9) != 0;
+                    column.charset = rowName(query, 10);
+                column.notNull = rowNumber(query, 9) != 0;
                 column.defaultSource = text(query, 11);
                 column.computedSource = text(query, 12);
                 if (type == 14 || type == 37) {
@@ -152,7 +131,7 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
 void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
 {
     enum Part { Key = 0, Referenced = 1, Check = 2, Index = 3 };
-    eachRow(connection,
+    forEachRow(connection,
             QStringLiteral(
                 "SELECT 0, rc.RDB$CONSTRAINT_NAME, rc.RDB$CONSTRAINT_TYPE, s.RDB$FIELD_NAME, "
                 "CAST(NULL AS CHAR(11)), CAST(NULL AS CHAR(11)), CAST(NULL AS CHAR(63)), "
@@ -187,15 +166,15 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                 "WHERE i.RDB$RELATION_NAME = ? AND rc.RDB$CONSTRAINT_NAME IS NULL "
                 "ORDER BY 1, 11, 12, 2, 13"),
             {table.name, table.name, table.name, table.name}, [&](TSQLQuery &query) {
-                const int part = number(query, 0);
-                const QString object = name(query, 1);
-                const QString field = name(query, 3);
+                const int part = rowNumber(query, 0);
+                const QString object = rowName(query, 1);
+                const QString field = rowName(query, 3);
                 if (part == Index) {
                     if (table.indexes.isEmpty() || table.indexes.last().name != object) {
                         IndexSnapshot index;
                         index.name = object;
-                        index.unique = number(query, 8) != 0;
-                        index.descending = number(query, 9) != 0;
+                        index.unique = rowNumber(query, 8) != 0;
+                        index.descending = rowNumber(query, 9) != 0;
                         index.expression = text(query, 7);
                         table.indexes << index;
                     }
@@ -209,7 +188,7 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                             continue;
                         key.onUpdate = text(query, 4);
                         key.onDelete = text(query, 5);
-                        key.referencedTable = name(query, 6);
+                        key.referencedTable = rowName(query, 6);
                         if (!field.isEmpty())
                             key.referencedFields << field;
                     }
@@ -243,17 +222,17 @@ TableSnapshot readTable(TSQLConnection &connection, const QString &tableName, bo
     readKeysAndIndexes(connection, table);
     if (!withDetails)
         return table;
-    eachRow(connection,
+    forEachRow(connection,
             PrivilegeColumns
                 + QStringLiteral("WHERE RDB$RELATION_NAME = ? AND RDB$OBJECT_TYPE = 0 AND RDB$USER <> ? "
                                  "ORDER BY RDB$USER, RDB$PRIVILEGE, RDB$FIELD_NAME"),
             {tableName, table.owner}, [&](TSQLQuery &query) { table.grants << privilegeRow(query); });
-    eachRow(connection,
+    forEachRow(connection,
             QStringLiteral("SELECT t.RDB$TRIGGER_NAME FROM RDB$TRIGGERS t "
                            "LEFT JOIN RDB$CHECK_CONSTRAINTS cc ON cc.RDB$TRIGGER_NAME = t.RDB$TRIGGER_NAME "
                            "WHERE t.RDB$RELATION_NAME = ? AND COALESCE(t.RDB$SYSTEM_FLAG, 0) = 0 "
                            "AND cc.RDB$TRIGGER_NAME IS NULL ORDER BY t.RDB$TRIGGER_NAME"),
-            {tableName}, [&](TSQLQuery &query) { table.triggers << name(query, 0); });
+            {tableName}, [&](TSQLQuery &query) { table.triggers << rowName(query, 0); });
     return table;
 }
 
@@ -261,8 +240,8 @@ QString tableOfIndex(TSQLConnection &connection, const QString &index)
 {
     const ReadTransaction reading(connection);
     QString table;
-    eachRow(connection, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {index},
-            [&](TSQLQuery &query) { table = name(query, 0); });
+    forEachRow(connection, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {index},
+            [&](TSQLQuery &query) { table = rowName(query, 0); });
     return table;
 }
 
@@ -274,9 +253,9 @@ PrivilegeSnapshot readPrivileges(TSQLConnection &connection, const QStringList &
     if (names.isEmpty())
         return snapshot;
     const QString in = markers(names.size());
-    eachRow(connection, QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES WHERE RDB$ROLE_NAME IN (%1)").arg(in),
-            names, [&](TSQLQuery &query) { snapshot.roles << name(query, 0); });
-    eachRow(connection,
+    forEachRow(connection, QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES WHERE RDB$ROLE_NAME IN (%1)").arg(in),
+            names, [&](TSQLQuery &query) { snapshot.roles << rowName(query, 0); });
+    forEachRow(connection,
             PrivilegeColumns
                 + QStringLiteral("WHERE RDB$USER IN (%1) OR (RDB$OBJECT_TYPE = 13 AND RDB$RELATION_NAME IN (%1)) "
                                  "ORDER BY RDB$USER, RDB$RELATION_NAME, RDB$PRIVILEGE, RDB$FIELD_NAME")
@@ -288,8 +267,8 @@ PrivilegeSnapshot readPrivileges(TSQLConnection &connection, const QStringList &
 QString currentUser(TSQLConnection &connection)
 {
     QString user;
-    eachRow(connection, QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE"), {},
-            [&](TSQLQuery &query) { user = name(query, 0); });
+    forEachRow(connection, QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE"), {},
+            [&](TSQLQuery &query) { user = rowName(query, 0); });
     return user;
 }
 
@@ -298,7 +277,7 @@ UserSnapshot readUser(TSQLConnection &connection, const QString &user)
     const ReadTransaction reading(connection);
     UserSnapshot snapshot;
     snapshot.name = user;
-    eachRow(connection,
+    forEachRow(connection,
             QStringLiteral("SELECT SEC$FIRST_NAME, SEC$MIDDLE_NAME, SEC$LAST_NAME, "
                            "IIF(SEC$ACTIVE IS DISTINCT FROM FALSE, 1, 0) FROM SEC$USERS WHERE SEC$USER_NAME = ?"),
             {user}, [&](TSQLQuery &query) {
@@ -306,9 +285,9 @@ UserSnapshot readUser(TSQLConnection &connection, const QString &user)
                 snapshot.firstName = query.Fields(0).AsString();
                 snapshot.middleName = query.Fields(1).AsString();
                 snapshot.lastName = query.Fields(2).AsString();
-                snapshot.active = number(query, 3) != 0;
+                snapshot.active = rowNumber(query, 3) != 0;
             });
-    eachRow(connection,
+    forEachRow(connection,
             PrivilegeColumns
                 + QStringLiteral("WHERE RDB$USER = ? AND RDB$USER_TYPE = 8 "
                                  "ORDER BY RDB$RELATION_NAME, RDB$PRIVILEGE, RDB$FIELD_NAME"),

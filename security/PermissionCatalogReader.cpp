@@ -1,6 +1,7 @@
 #include "security/PermissionCatalogReader.h"
 
 #include "session/SqlText.h"
+#include "session/CatalogRows.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
@@ -62,39 +63,20 @@ const QString ObjectsQuery = QStringLiteral(
     "UNION ALL SELECT 15, TRIM(TRAILING FROM RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS WHERE RDB$PACKAGE_NAME IS NULL "
     "UNION ALL SELECT 18, TRIM(TRAILING FROM RDB$PACKAGE_NAME) FROM RDB$PACKAGES");
 
-void forEachRow(TSQLConnection &connection, const QString &sql, const std::function<void(TSQLQuery &)> &take)
-{
-    TSQLQuery query(&connection);
-    query.SQL = sql;
-    for (query.Open(); !query.Eof(); query.Next())
-        take(query);
-    query.Close();
-}
-
-// Trimmed by the server already; unpaddedName once more for a server that did not.
-QString name(TSQLQuery &query, int field)
-{
-    return unpaddedName(query.Fields(field).AsString());
-}
-
-int number(TSQLQuery &query, int field)
-{
-    return query.Fields(field).AsString().toInt();
-}
 
 void readGrants(TSQLConnection &connection, const QString &sql, PermissionCatalog &catalog)
 {
-    forEachRow(connection, sql, [&](TSQLQuery &row) {
+    forEachRow(connection, sql, {}, [&](TSQLQuery &row) {
         CatalogGrant grant;
-        grant.grantee = name(row, 0);
-        grant.granteeType = number(row, 1);
-        grant.grantor = name(row, 2);
+        grant.grantee = rowName(row, 0);
+        grant.granteeType = rowNumber(row, 1);
+        grant.grantor = rowName(row, 2);
         const QString privilege = row.Fields(3).AsString().trimmed();
         grant.privilege = privilege.isEmpty() ? QChar() : privilege.at(0);
-        grant.grantOption = number(row, 4) > 0;
-        grant.object = name(row, 5);
-        grant.objectType = number(row, 6);
-        grant.field = name(row, 7);
+        grant.grantOption = rowNumber(row, 4) > 0;
+        grant.object = rowName(row, 5);
+        grant.objectType = rowNumber(row, 6);
+        grant.field = rowName(row, 7);
         catalog.grants.push_back(grant);
     });
 }
@@ -120,23 +102,23 @@ QString scopeCondition(const PermissionCatalog &catalog)
 
 void readInto(TSQLConnection &connection, PermissionCatalog &catalog)
 {
-    forEachRow(connection, SessionQuery, [&](TSQLQuery &row) {
-        catalog.currentUser = name(row, 0);
-        catalog.currentRole = name(row, 1);
-        catalog.databaseOwner = name(row, 2);
+    forEachRow(connection, SessionQuery, {}, [&](TSQLQuery &row) {
+        catalog.currentUser = rowName(row, 0);
+        catalog.currentRole = rowName(row, 1);
+        catalog.databaseOwner = rowName(row, 2);
     });
-    forEachRow(connection, RelationsQuery, [&](TSQLQuery &row) {
-        catalog.relations.push_back({name(row, 0), name(row, 1), number(row, 2) == 1});
+    forEachRow(connection, RelationsQuery, {}, [&](TSQLQuery &row) {
+        catalog.relations.push_back({rowName(row, 0), rowName(row, 1), rowNumber(row, 2) == 1});
     });
-    forEachRow(connection, RolesQuery, [&](TSQLQuery &row) {
-        catalog.roles.push_back({name(row, 0), name(row, 1), number(row, 2) != 0});
+    forEachRow(connection, RolesQuery, {}, [&](TSQLQuery &row) {
+        catalog.roles.push_back({rowName(row, 0), rowName(row, 1), rowNumber(row, 2) != 0});
     });
     bool ownRowAdmin = false;
-    forEachRow(connection, UsersQuery, [&](TSQLQuery &row) {
-        const QString user = name(row, 0);
+    forEachRow(connection, UsersQuery, {}, [&](TSQLQuery &row) {
+        const QString user = rowName(row, 0);
         catalog.users << user;
         if (user == catalog.currentUser)
-            ownRowAdmin = number(row, 1) == 1;
+            ownRowAdmin = rowNumber(row, 1) == 1;
     });
     // An administrator of the security database sees every user once he acts
     // as administrator here (role RDB$ADMIN); anyone else only himself.
@@ -151,7 +133,7 @@ void readInto(TSQLConnection &connection, PermissionCatalog &catalog)
     catalog.index(); // the roles a user holds, for the scope
     readGrants(connection, privilegesQuery(scopeCondition(catalog)), catalog);
     if (catalog.scope.kind == GrantScope::Everything)
-        forEachRow(connection, ObjectsQuery, [&](TSQLQuery &row) { catalog.objects[number(row, 0)].insert(name(row, 1)); });
+        forEachRow(connection, ObjectsQuery, {}, [&](TSQLQuery &row) { catalog.objects[rowNumber(row, 0)].insert(rowName(row, 1)); });
 }
 
 }
