@@ -261,7 +261,7 @@ private slots:
     void sizeChangeCannotBeTakenBack()
     {
         Journaled s(TestDatabase::server(Base));
-        for (const QString &line : {"show TFrmIndexes", "pick LstTableNames orders", "choose CmbActions Set Precision",
+        for (const char *line : {"show TFrmIndexes", "pick LstTableNames orders", "choose CmbActions Set Precision",
                                     "pick LstFldNames Note", "type TxtIndexName 30", "click CmdCommit"})
             s.step(line);
         QCOMPARE(s.journal.file().read().last().undo, undo::NotShrinkable + " (Note was VARCHAR(20))");
@@ -274,7 +274,7 @@ private slots:
     void refusedChangeNotJournaled()
     {
         Journaled s(TestDatabase::server(Base));
-        for (const QString &line : {"show TFrmFK", "pick LstTblSrc orders", "pick LstFldSrc REF", "pick LstTblDest ORDERS",
+        for (const char *line : {"show TFrmFK", "pick LstTblSrc orders", "pick LstFldSrc REF", "pick LstTblDest ORDERS",
                                     "pick LstFldDest Key", "type TxtFKName fk_nowhere", "click CmdCommit"})
             s.step(line);
         QCOMPARE(s.context.sink.errors.size(), 1);

@@ -106,8 +106,8 @@ private slots:
         QTest::addColumn<TableSnapshot>("after");
         QTest::addColumn<QString>("undo");
         const TableSnapshot plain = table("low t", {column("ID", "INTEGER", true), column("Note", "VARCHAR(20)")});
-        ConstraintSnapshot key{"INTEG_4", "PRIMARY KEY", {"ID"}};
-        ConstraintSnapshot foreign{"fk p", "FOREIGN KEY", {"Note"}, "P", {"CODE"}, "RESTRICT", "CASCADE"};
+        ConstraintSnapshot key{"INTEG_4", "PRIMARY KEY", {"ID"}, {}, {}, {}, {}, {}};
+        ConstraintSnapshot foreign{"fk p", "FOREIGN KEY", {"Note"}, "P", {"CODE"}, "RESTRICT", "CASCADE", {}};
         TableSnapshot keyed = plain;
         keyed.constraints = {key, foreign};
 
@@ -142,7 +142,7 @@ private slots:
     void droppedTableMadeAgainAsItWas()
     {
         TableSnapshot dropped = table("low t", {column("ID", "INTEGER", true), column("Note", "VARCHAR(20)")},
-                                      {{"INTEG_4", "PRIMARY KEY", {"ID"}}, {"ck", "CHECK", {}, {}, {}, {}, {}, "check (ID > 0)"}});
+                                      {{"INTEG_4", "PRIMARY KEY", {"ID"}, {}, {}, {}, {}, {}}, {"ck", "CHECK", {}, {}, {}, {}, {}, "check (ID > 0)"}});
         dropped.columns[1].defaultSource = "DEFAULT 'none'";
         dropped.indexes = {{"ix note", false, true, {"Note"}, {}}};
         dropped.grants = {row("R", 13, "S", "low t")};

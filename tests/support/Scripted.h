@@ -107,7 +107,7 @@ public:
     }
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
-        calls.push_back({program, arguments});
+        calls.push_back({program, arguments, -1, {}});
         return detachedStarts;
     }
     std::vector<Call> calls;
