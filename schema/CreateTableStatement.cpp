@@ -70,16 +70,6 @@ QString primaryKeyText(bool primaryKey)
     return primaryKey ? KeyMark : NoKeyMark;
 }
 
-bool isNullableText(const QString &text)
-{
-    return text == Nullable;
-}
-
-bool isPrimaryKeyText(const QString &text)
-{
-    return text == KeyMark;
-}
-
 QString composeCreateTable(const QString &table, const QList<FieldDefinition> &fields, const QString &keyName)
 {
     QString sql = QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (");

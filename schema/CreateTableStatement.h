@@ -42,11 +42,9 @@ QStringList fieldInputProblem(const FieldInput &input, const QStringList &define
 // VARCHAR carry a precision; the VARCHAR length is written in plain decimal.
 FieldDefinition defineField(const FieldInput &input);
 
-// The grid's texts for nullability and key mark, and back.
+// The grid's texts for nullability and key mark.
 QString nullabilityText(bool nullable);
 QString primaryKeyText(bool primaryKey);
-bool isNullableText(const QString &text);
-bool isPrimaryKeyText(const QString &text);
 
 // CREATE TABLE table (columns[, [CONSTRAINT NAME ]Primary Key (keys)]).
 // keyName names the key constraint when not empty; it is used as given

@@ -13,15 +13,12 @@ const std::vector<int> &noRows()
 void PermissionCatalog::index()
 {
     m_byGrantee.clear();
-    m_byRelation.clear();
     m_relationIndex.clear();
     m_roleNames.clear();
     m_userNames = QSet<QString>(users.begin(), users.end());
     for (int i = 0; i < int(grants.size()); ++i) {
         const CatalogGrant &grant = grants[size_t(i)];
         m_byGrantee[{grant.granteeType, grant.grantee}].push_back(i);
-        if (grant.objectType == ObjectType::Relation)
-            m_byRelation[grant.object].push_back(i);
     }
     for (int i = 0; i < int(relations.size()); ++i)
         m_relationIndex.insert(relations[size_t(i)].name, i);
@@ -33,12 +30,6 @@ const std::vector<int> &PermissionCatalog::grantsTo(int granteeType, const QStri
 {
     const auto found = m_byGrantee.constFind({granteeType, grantee});
     return found == m_byGrantee.constEnd() ? noRows() : *found;
-}
-
-const std::vector<int> &PermissionCatalog::grantsOn(const QString &relation) const
-{
-    const auto found = m_byRelation.constFind(relation);
-    return found == m_byRelation.constEnd() ? noRows() : *found;
 }
 
 int PermissionCatalog::relationIndex(const QString &name) const

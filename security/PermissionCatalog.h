@@ -87,8 +87,6 @@ public:
 
     // Indexes into grants of the rows whose grantee has that name and kind.
     const std::vector<int> &grantsTo(int granteeType, const QString &grantee) const;
-    // Indexes into grants of the rows on that relation.
-    const std::vector<int> &grantsOn(const QString &relation) const;
     // The relation of that exact name; -1 when there is none.
     int relationIndex(const QString &name) const;
     bool roleExists(const QString &name) const { return m_roleNames.contains(name); }
@@ -102,7 +100,6 @@ public:
 
 private:
     QHash<QPair<int, QString>, std::vector<int>> m_byGrantee;
-    QHash<QString, std::vector<int>> m_byRelation;
     QHash<QString, int> m_relationIndex;
     QSet<QString> m_roleNames;
     QSet<QString> m_userNames;

@@ -33,11 +33,6 @@ QString QtFileDialogs::saveFileName(QWidget *parent, const QString &caption, con
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-QString QtFileDialogs::existingFolder(QWidget *parent, const QString &caption)
-{
-    return QFileDialog::getExistingDirectory(parent, caption);
-}
-
 void QtClipboard::setText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);

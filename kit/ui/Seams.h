@@ -32,14 +32,12 @@ public:
     // A file to be made: a new name is accepted, and an existing file is
     // named without a question about replacing it.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &filter = {}) = 0;
-    virtual QString existingFolder(QWidget *parent, const QString &caption) = 0;
 };
 
 class QtFileDialogs : public FileDialogs {
 public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &filter) override;
-    QString existingFolder(QWidget *parent, const QString &caption) override;
 };
 
 class Clipboard {

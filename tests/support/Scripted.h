@@ -58,9 +58,7 @@ public:
         lastKind = QStringLiteral("save");
         return nextFile;
     }
-    QString existingFolder(QWidget *, const QString &) override { return nextFolder; }
     QString nextFile;   // what the next file dialog gives
-    QString nextFolder;
     QString lastFilter; // the filter list the last file dialog offered
     QString lastKind;   // "open" or "save": which file dialog was last offered
 };
@@ -168,7 +166,7 @@ public:
     TestContext()
     {
         messages = &sink;
-        shower = &screens;
+        shower = &shows;
         files = &dialogs;
         clipboard = &clip;
         processes = &launcher;
@@ -177,7 +175,7 @@ public:
         choice = &choices;
     }
     RecordingSink sink;
-    ScriptedShower screens;
+    ScriptedShower shows; // what was shown; the screens themselves are in ScreenContext::screens
     ScriptedFileDialogs dialogs;
     MemoryClipboard clip;
     ScriptedProcesses launcher;
