@@ -151,7 +151,7 @@ private slots:
             {
                 TestContext context;
                 context.fetches.answer("<update><version>9.0.0.0</version></update>");
-                context.screens.onModal = [&](Screen &location) {
+                context.shows.onModal = [&](Screen &location) {
                     context.dialogs.nextFile = m_dir.filePath(QStringLiteral("tools/isql-fb"));
                     ui::click(ui::find<QAbstractButton>(&location, QStringLiteral("CmdDBBrowse")));
                 };
@@ -160,7 +160,7 @@ private slots:
                 QCOMPARE(context.fetches.urls, QStringList());
                 QCOMPARE(context.sink.messages, QStringList());
                 QCOMPARE(context.sink.errors, QStringList());
-                QCOMPARE(int(context.screens.shown.size()), !installed && start == 1 ? 1 : 0);
+                QCOMPARE(int(context.shows.shown.size()), !installed && start == 1 ? 1 : 0);
                 QVERIFY(!ui::find<QCheckBox>(&screens.main(), QStringLiteral("ChkUpdates"))->isChecked());
                 screens.main().close();
             }

@@ -161,15 +161,15 @@ private slots:
         else
             writeAll(IsqlLocationFile::FileName, file);
         context.session.IsqlFolder = known;
-        context.screens.onModal = [&](Screen &screen) {
+        context.shows.onModal = [&](Screen &screen) {
             browse(context, screen, answers);
             if (screen.isVisible())
                 screen.reject(); // the close box
         };
         ui::click(ui::find<QAbstractButton>(&screens.main(), "CmdSetISQL"));
-        QCOMPARE(int(context.screens.shown.size()), 1);
-        QCOMPARE(context.screens.shown[0].name, QString("TFrmisqlLocation"));
-        QVERIFY(context.screens.shown[0].modal);
+        QCOMPARE(int(context.shows.shown.size()), 1);
+        QCOMPARE(context.shows.shown[0].name, QString("TFrmisqlLocation"));
+        QVERIFY(context.shows.shown[0].modal);
         QCOMPARE(readAll(IsqlLocationFile::FileName), after);
         QCOMPARE(context.sink.messages, messages);
         QVERIFY(context.sink.errors.isEmpty());

@@ -88,9 +88,9 @@ private slots:
         auto *control = ui::find<QAbstractButton>(&screens.main(), button);
         QCOMPARE(control->text(), caption);
         ui::click(control);
-        QCOMPARE(int(context.screens.shown.size()), 1);
-        QCOMPARE(context.screens.shown[0].name, screen);
-        QCOMPARE(context.screens.shown[0].modal, modal);
+        QCOMPARE(int(context.shows.shown.size()), 1);
+        QCOMPARE(context.shows.shown[0].name, screen);
+        QCOMPARE(context.shows.shown[0].modal, modal);
         Screen *shown = &ui::screen(context, screen);
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->windowTitle(), title);
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(visible, 1);
         // The main menu stays usable beside it.
         ui::click(ui::find<QAbstractButton>(&screens.main(), "CmdCreateTable"));
-        QCOMPARE(context.screens.shown.back().name, QString("TFrmTables"));
+        QCOMPARE(context.shows.shown.back().name, QString("TFrmTables"));
     }
 
     void exitClosesTheMainMenu()

@@ -50,7 +50,7 @@ struct Program {
     QStringList shownNames() const
     {
         QStringList names;
-        for (const auto &shown : context.screens.shown)
+        for (const auto &shown : context.shows.shown)
             names << shown.name;
         return names;
     }
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(QFile::remove("isqlLocation.txt"));
         Program program;
         program.context.fetches.answer(Newer);
-        program.context.screens.onModal = [&](Screen &screen) {
+        program.context.shows.onModal = [&](Screen &screen) {
             for (const QString &answer : answers) {
                 program.context.dialogs.nextFile = answer;
                 if (screen.isVisible())
@@ -104,7 +104,7 @@ private slots:
         };
         program.main().show();
         QCOMPARE(program.shownNames(), QStringList{"TFrmisqlLocation"});
-        QVERIFY(program.context.screens.shown[0].modal);
+        QVERIFY(program.context.shows.shown[0].modal);
         QCOMPARE(readAll("isqlLocation.txt"), file);
         QCOMPARE(program.context.sink.messages, messages);
         QCOMPARE(program.context.sink.errors, QStringList());
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(program.context.questions.asked.size(), offered ? 1 : 0);
         const QStringList shown = offered ? QStringList{"TFrmAbout"} : QStringList{"TFrmAbout", "TFrmUpdMsg"};
         QCOMPARE(program.shownNames(), shown);
-        QVERIFY(program.context.screens.shown.back().modal);
+        QVERIFY(program.context.shows.shown.back().modal);
         QCOMPARE(program.context.fetches.urls, QStringList{UpdateCheck::DocumentUrl});
         QCOMPARE(program.context.sink.errors, QStringList());
         QVERIFY(program.screen("TFrmAbout").isVisible());

@@ -46,7 +46,7 @@ struct Browser {
         console = std::make_unique<TFrmSQL>(context);
         screen = std::make_unique<TFrmShowTbls>(context);
         // The console opened by a click has loaded its result when the user looks.
-        context.screens.onModal = [this](Screen &) { console->finishLoad(); };
+        context.shows.onModal = [this](Screen &) { console->finishLoad(); };
         screen->show();
         return true;
     }
@@ -113,9 +113,9 @@ private slots:
         ui::clickItem(browser.list("LstTbls"), table);
         QCOMPARE(browser.context.session.PendingSQLKind, QString("TB"));
         QCOMPARE(browser.context.session.PendingSQL, statement);
-        QCOMPARE(browser.context.screens.shown.size(), size_t(1));
-        QCOMPARE(browser.context.screens.shown[0].name, QString("TFrmSQL"));
-        QVERIFY(browser.context.screens.shown[0].modal);
+        QCOMPARE(browser.context.shows.shown.size(), size_t(1));
+        QCOMPARE(browser.context.shows.shown[0].name, QString("TFrmSQL"));
+        QVERIFY(browser.context.shows.shown[0].modal);
         QCOMPARE(browser.context.sink.errors, QStringList());
         QCOMPARE(browser.grid()->RowCount(), firstRecord.size() == 2 ? 3 : 2);
         for (int c = 0; c < firstRecord.size(); ++c)
@@ -193,7 +193,7 @@ private slots:
         browser.console.reset();
         ui::clickItem(browser.list("LstTbls"), "CUSTOMER");
         QCOMPARE(browser.context.sink.errors, QStringList({"There is no screen named TFrmSQL."}));
-        QCOMPARE(browser.context.screens.shown.size(), size_t(0));
+        QCOMPARE(browser.context.shows.shown.size(), size_t(0));
     }
 
     // In the program the browser reaches the one console the program made.
@@ -206,11 +206,11 @@ private slots:
         Screens screens(context);
         auto &browser = ui::screen<TFrmShowTbls>(context);
         auto &console = ui::screen<TFrmSQL>(context);
-        context.screens.onModal = [&](Screen &) { console.finishLoad(); };
+        context.shows.onModal = [&](Screen &) { console.finishLoad(); };
         browser.show();
         ui::clickItem(ui::find<TListBox>(&browser, "LstTbls"), "CUSTOMER");
         QCOMPARE(context.sink.errors, QStringList());
-        QCOMPARE(context.screens.shown.size(), size_t(1));
+        QCOMPARE(context.shows.shown.size(), size_t(1));
         QCOMPARE(ui::find<TResultGrid>(&console, "JvDBGResults")->Cells(1, 1), QString("Ada"));
     }
 };

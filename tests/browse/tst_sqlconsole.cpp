@@ -794,8 +794,8 @@ private slots:
         console.execute("DELETE FROM T WHERE ID = 3");
         QCOMPARE(console.button("CmdJournal")->text(), QString("Journal"));
         ui::click(console.button("CmdJournal"));
-        QVERIFY(!console.context.screens.shown.empty());
-        QCOMPARE(console.context.screens.shown.back().name, QString("TFrmJournal"));
+        QVERIFY(!console.context.shows.shown.empty());
+        QCOMPARE(console.context.shows.shown.back().name, QString("TFrmJournal"));
         const QStringList listed = ui::find<TListBox>(&journalScreen, "LstEntries")->Items();
         QCOMPARE(listed.size(), 1);
         QVERIFY2(listed.first().endsWith("DELETE FROM T WHERE ID = 3"), qPrintable(listed.first()));
@@ -839,9 +839,9 @@ private slots:
         // The press that comes before a double click, then the double click.
         QTest::mouseClick(console.grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(console.grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(console.context.screens.shown.size(), size_t(1));
-        QCOMPARE(console.context.screens.shown.back().name, QString("TFrmCellValue"));
-        QVERIFY(console.context.screens.shown.back().modal);
+        QCOMPARE(console.context.shows.shown.size(), size_t(1));
+        QCOMPARE(console.context.shows.shown.back().name, QString("TFrmCellValue"));
+        QVERIFY(console.context.shows.shown.back().modal);
         auto *viewer = console.screen->findChild<Screen *>("TFrmCellValue");
         QVERIFY(viewer);
         QCOMPARE(ui::find<TMemo>(viewer, "MmoValue")->toPlainText().size(), whole.size() - 1024); // CR LF shown as one break
@@ -853,7 +853,7 @@ private slots:
         // Enter on the current cell opens it too.
         console.grid->setCurrentIndex(console.grid->model()->index(0, 0));
         QTest::keyClick(console.grid, Qt::Key_Return);
-        QCOMPARE(console.context.screens.shown.size(), size_t(2));
+        QCOMPARE(console.context.shows.shown.size(), size_t(2));
         QCOMPARE(ui::find<TMemo>(viewer, "MmoValue")->toPlainText(), QString("1"));
     }
 
@@ -1054,7 +1054,7 @@ private slots:
             ui::click(console.button("CmdPlan"));
             console.screen->finishLoad();
             QCOMPARE(console.context.sink.errors, QStringList());
-            QCOMPARE(console.context.screens.shown.back().name, QString("TFrmCellValue"));
+            QCOMPARE(console.context.shows.shown.back().name, QString("TFrmCellValue"));
             QCOMPARE(ui::find<TMemo>(viewer, "MmoValue")->toPlainText(), printed[i]);
             QCOMPARE(viewer->windowTitle(), QString("Plan"));
         }
@@ -1103,7 +1103,7 @@ private slots:
         console.memo = ui::find<TMemo>(console.screen.get(), "MmoSQL");
         console.screen->show();
         QStringList listed;
-        console.context.screens.onModal = [&](Screen &list) {
+        console.context.shows.onModal = [&](Screen &list) {
             auto *items = ui::find<TListBox>(&list, "LstHistory");
             listed = items->Items();
             items->setItemIndex(2);

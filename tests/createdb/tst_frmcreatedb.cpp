@@ -499,7 +499,7 @@ private slots:
         if (file != "<none>")
             writeAll(IsqlLocationFile::FileName, file);
         m_context->session.IsqlFolder = known;
-        m_context->screens.onModal = [&](Screen &location) {
+        m_context->shows.onModal = [&](Screen &location) {
             const QString answer = answers.isEmpty() ? "/usr/bin/isql-fb" : answers.takeFirst();
             m_context->dialogs.nextFile = answer;
             if (answer != "<close>")
@@ -514,8 +514,8 @@ private slots:
         for (int i = 0; i < mustSelect; ++i)
             expected << "Must select the ISQL.EXE file!!";
         QCOMPARE(m_context->sink.messages, expected);
-        QCOMPARE(int(m_context->screens.shown.size()), 1);
-        QCOMPARE(m_context->screens.shown[0].name, QString("TFrmisqlLocation"));
+        QCOMPARE(int(m_context->shows.shown.size()), 1);
+        QCOMPARE(m_context->shows.shown[0].name, QString("TFrmisqlLocation"));
         if (after == "<none>") {
             // Nothing can be made without the tools: asked once, then closed.
             QTRY_VERIFY(!m_screen->isVisible());
@@ -871,6 +871,7 @@ private slots:
         const QByteArray ownerPassword = uniqueName("own-").toUtf8();
         watcher.secrets = {adminPassword, ownerPassword};
         m_context->processes = &watcher;
+        const auto restore = qScopeGuard([&] { m_context->processes = &m_context->launcher; }); // outlives it
         const QString owner = uniqueName("K14_");
         fill(true, false, owner, QString::fromUtf8(ownerPassword), work("watched.fdb"), QString::fromUtf8(adminPassword));
         create();

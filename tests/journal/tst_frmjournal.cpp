@@ -43,7 +43,7 @@ struct JournalScreen {
     void show()
     {
         screen.hide();
-        context.screens.showModal(screen);
+        context.shows.showModal(screen);
     }
     TListBox *entries() { return ui::find<TListBox>(&screen, "LstEntries"); }
     TComboBox *databases() { return ui::find<TComboBox>(&screen, "CmbDatabase"); }

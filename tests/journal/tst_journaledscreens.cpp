@@ -50,7 +50,7 @@ struct Journaled {
     {
         current = &ui::screen(context, name);
         current->hide();
-        context.screens.showModal(*current);
+        context.shows.showModal(*current);
     }
 
     // One step as a user takes it: "show TFrmX", "type Edit text", "keys Edit

@@ -55,7 +55,7 @@ struct Editor {
             context.session.SessionConnection = db->connect();
         screen = std::make_unique<TFrmFK>(context);
         screen->resize(900, 700);
-        context.screens.showModal(*screen);
+        context.shows.showModal(*screen);
     }
 
     TListBox *list(const char *name) { return ui::find<TListBox>(screen.get(), name); }
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(e->commit()->isEnabled());
 
         e->screen->hide();
-        e->context.screens.showModal(*e->screen);
+        e->context.shows.showModal(*e->screen);
         QCOMPARE(e->tblSrc()->ItemIndex(), -1);
         QCOMPARE(e->fldSrc()->count(), 0);
         QVERIFY(!e->fldSrc()->isEnabled());
@@ -572,7 +572,7 @@ private slots:
             "INSERT INTO \"orders\" VALUES (2, 2)",
         });
         TFrmSQL console(e->context);
-        e->context.screens.onModal = [&](Screen &screen) {
+        e->context.shows.onModal = [&](Screen &screen) {
             if (&screen == &console)
                 console.finishLoad();
         };

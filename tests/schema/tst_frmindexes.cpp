@@ -108,7 +108,7 @@ class FrmIndexesTest : public QObject {
     void show()
     {
         m_screen = std::make_unique<TFrmIndexes>(*m_ctx);
-        m_ctx->screens.showModeless(*m_screen);
+        m_ctx->shows.showModeless(*m_screen);
     }
 
     TListBox *list(const char *name) { return ui::find<TListBox>(m_screen.get(), name); }
@@ -710,7 +710,7 @@ private slots:
 
         m_screen->hide();
         m_ctx->session.connection().Close();
-        m_ctx->screens.showModeless(*m_screen);
+        m_ctx->shows.showModeless(*m_screen);
         QCOMPARE(m_ctx->sink.messages, QStringList({"Must open a connection first!"}));
     }
 
@@ -1062,7 +1062,8 @@ private slots:
         QFETCH(QStringList, ids);
         open(Items);
         TFrmSQL console(*m_ctx);
-        m_ctx->screens.onModal = [&](Screen &) { console.finishLoad(); };
+        m_ctx->shows.onModal = [&](Screen &) { console.finishLoad(); };
+        const auto forget = qScopeGuard([&] { m_ctx->shows.onModal = nullptr; }); // it holds the console
         ui::clickItem(tables(), "ITEMS");
         ui::pick(actions(), action);
         pickFields(picked);
@@ -1071,8 +1072,8 @@ private slots:
         QCOMPARE(m_ctx->sink.errors, QStringList());
         QCOMPARE(m_ctx->session.PendingSQLKind, QString("TB"));
         QCOMPARE(m_ctx->session.PendingSQL, handed);
-        QCOMPARE(m_ctx->screens.shown.back().name, QString("TFrmSQL"));
-        QVERIFY(m_ctx->screens.shown.back().modal);
+        QCOMPARE(m_ctx->shows.shown.back().name, QString("TFrmSQL"));
+        QVERIFY(m_ctx->shows.shown.back().modal);
         auto *grid = ui::find<TResultGrid>(&console, "JvDBGResults");
         QStringList shown;
         for (int row = 1; row < grid->RowCount(); ++row)

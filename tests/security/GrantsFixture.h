@@ -31,13 +31,13 @@ struct GrantsFixture {
     {
         T &screen = ui::screen<T>(context);
         screen.hide();
-        context.screens.showModal(screen);
+        context.shows.showModal(screen);
         return screen;
     }
     QStringList shownNames() const
     {
         QStringList names;
-        for (const auto &shown : context.screens.shown)
+        for (const auto &shown : context.shows.shown)
             names << shown.name;
         return names;
     }

@@ -30,7 +30,7 @@ struct RoleScreen {
             context.session.SessionConnection = db->connect();
         screen = std::make_unique<TFrmAddRemRoles>(context);
         screen->resize(600, 400);
-        context.screens.showModal(*screen);
+        context.shows.showModal(*screen);
     }
 
     TListBox *roles() { return ui::find<TListBox>(screen.get(), "LstRoles"); }

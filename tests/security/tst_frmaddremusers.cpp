@@ -91,7 +91,7 @@ struct UserScreen {
             context.session.SessionConnection = user.isEmpty() ? db->connect() : connectionAs(user, password);
             context.session.SessionConnection->Open();
         }
-        context.screens.showModeless(*screen);
+        context.shows.showModeless(*screen);
     }
     // A connection to the test database as that user, not yet opened.
     std::unique_ptr<TSQLConnection> connectionAs(const QString &user, const QString &password) const

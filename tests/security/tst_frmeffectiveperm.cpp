@@ -199,17 +199,17 @@ private slots:
     void reportOpensFromHere()
     {
         auto &screen = showFor(m_alice, "USER");
-        m_fixture->context.screens.shown.clear();
+        m_fixture->context.shows.shown.clear();
         ui::click(GrantsFixture::button(&screen, "CmdStrayGrants"));
         QCOMPARE(m_fixture->shownNames(), QStringList{"TFrmStrayGrants"});
-        QVERIFY(m_fixture->context.screens.shown.front().modal);
+        QVERIFY(m_fixture->context.shows.shown.front().modal);
     }
 
     void reachedFromTheUserAndTablePermissionScreens()
     {
         auto &users = m_fixture->show<TFrmAddRemUsers>();
         ui::type(ui::find<TEdit>(&users, "TxtUserName"), m_alice);
-        m_fixture->context.screens.shown.clear();
+        m_fixture->context.shows.shown.clear();
         ui::click(GrantsFixture::button(&users, "CmdEffectivePerm"));
         QCOMPARE(m_fixture->shownNames(), QStringList{"TFrmEffectivePerm"});
         auto &effective = ui::screen<TFrmEffectivePerm>(m_fixture->context);

@@ -280,7 +280,7 @@ private slots:
         Screen *other = &ui::screen(p->context, screen);
         QVERIFY(other);
         other->hide();
-        p->context.screens.showModal(*other);
+        p->context.shows.showModal(*other);
         QCOMPARE(p->context.sink.messages, QStringList({message}));
         QVERIFY(!p->context.session.SessionConnection);
     }
@@ -357,7 +357,7 @@ private slots:
     {
         auto p = permissions(Setup + QStringList{"GRANT UPDATE (A, B) ON T1 TO U1"});
         auto &indexes = ui::screen<TFrmIndexes>(p->context);
-        p->context.screens.showModeless(indexes);
+        p->context.shows.showModeless(indexes);
 
         ui::clickItem(p->grantees(), "U1");
         ui::clickItem(p->grantees(), "U1");
@@ -409,7 +409,7 @@ private slots:
         Permissions p(std::move(db));
         p.open();
         auto &users = ui::screen<TFrmAddRemUsers>(p.context);
-        p.context.screens.showModeless(users);
+        p.context.shows.showModeless(users);
         const QString name = QStringLiteral("KG%1").arg(QCoreApplication::applicationPid());
         struct Drop {
             const TestDatabase &db;

@@ -294,7 +294,7 @@ private slots:
         QVERIFY(!m.context.session.SessionConnection->Connected());
         QCOMPARE(m.context.session.RoleViewMode, QString("USER"));
         QCOMPARE(m.context.session.SelectedName, listed);
-        for (const auto &shown : m.context.screens.shown)
+        for (const auto &shown : m.context.shows.shown)
             QVERIFY(shown.modal);
         QCOMPARE(m.shownNames(), QStringList({"TFrmUserInRoles", "TFrmRolesForUser", "TFrmTbl4Role", "TFrmTblPerm"}));
 
