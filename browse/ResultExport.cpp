@@ -12,7 +12,10 @@ constexpr size_t writeEvery = size_t(1) << 20;
 
 }
 
-ResultExport::ResultExport(QObject *parent) : QObject(parent) {}
+ResultExport::ResultExport(QObject *parent) : QObject(parent)
+{
+    connect(this, &ResultExport::workerEnded, this, &ResultExport::workerEndedIn, Qt::QueuedConnection);
+}
 
 ResultExport::~ResultExport()
 {
@@ -82,16 +85,16 @@ void ResultExport::work(const ResultStore &store, const QString &path, quint64 i
         }
     }
     m_outcome = outcome;
-    QMetaObject::invokeMethod(
-        this,
-        [this, id] {
-            if (id != m_runId)
-                return;
-            if (m_thread.joinable())
-                m_thread.join();
-            end();
-        },
-        Qt::QueuedConnection);
+    emit workerEnded(id, QPrivateSignal());
+}
+
+void ResultExport::workerEndedIn(quint64 id)
+{
+    if (id != m_runId)
+        return;
+    if (m_thread.joinable())
+        m_thread.join();
+    end();
 }
 
 void ResultExport::end()

@@ -35,10 +35,13 @@ public:
 
 signals:
     void finished();
+    // From the worker, queued to this object's thread (Qt copies the id).
+    void workerEnded(quint64 id, QPrivateSignal);
 
 private:
     void work(const ResultStore &store, const QString &path, quint64 id);
     void end();
+    void workerEndedIn(quint64 id); // this object's thread
 
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};

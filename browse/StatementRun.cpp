@@ -19,7 +19,10 @@ constexpr auto handEvery = std::chrono::milliseconds(50);
 
 }
 
-StatementRun::StatementRun(QObject *parent) : QObject(parent) {}
+StatementRun::StatementRun(QObject *parent) : QObject(parent)
+{
+    connect(this, &StatementRun::handedOver, this, &StatementRun::receive, Qt::QueuedConnection);
+}
 
 StatementRun::~StatementRun()
 {
@@ -96,15 +99,23 @@ std::vector<ResultStore::Batch> StatementRun::takeRows()
     return std::move(m_pending);
 }
 
-void StatementRun::post(quint64 id, void (StatementRun::*signal)())
+void StatementRun::receive(quint64 id, Handover what)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, id, signal] {
-            if (id == m_runId)
-                emit(this->*signal)();
-        },
-        Qt::QueuedConnection);
+    if (id != m_runId)
+        return;
+    switch (what) {
+    case Handover::ColumnsKnown:
+        emit columnsKnown();
+        break;
+    case Handover::RowsReady:
+        emit rowsReady();
+        break;
+    case Handover::Ended:
+        if (m_thread.joinable())
+            m_thread.join();
+        finish();
+        break;
+    }
 }
 
 void StatementRun::work(std::unique_ptr<TTransaction> *transaction, bool script, quint64 id)
@@ -142,16 +153,7 @@ void StatementRun::work(std::unique_ptr<TTransaction> *transaction, bool script,
     outcome.journalFailure = m_journal.takeFailure();
     outcome.elapsed = elapsed();
     m_outcome = outcome;
-    QMetaObject::invokeMethod(
-        this,
-        [this, id] {
-            if (id != m_runId)
-                return;
-            if (m_thread.joinable())
-                m_thread.join();
-            finish();
-        },
-        Qt::QueuedConnection);
+    emit handedOver(id, Handover::Ended, QPrivateSignal());
 }
 
 void StatementRun::runStep(const Step &step, std::unique_ptr<TTransaction> *transaction, Outcome &outcome, quint64 id)
@@ -344,7 +346,7 @@ qint64 StatementRun::readRows(TSQLQuery &query, quint64 id)
         for (int i = 0; i < store.columnCount(); ++i)
             m_names.push_back(store.columnName(i));
     }
-    post(id, &StatementRun::columnsKnown);
+    emit handedOver(id, Handover::ColumnsKnown, QPrivateSignal());
     qint64 total = 0;
     auto handOver = [&] {
         total += store.rowCount();
@@ -355,7 +357,7 @@ qint64 StatementRun::readRows(TSQLQuery &query, quint64 id)
         m_pending.push_back(std::move(batch));
         if (!m_signalled) {
             m_signalled = true;
-            post(id, &StatementRun::rowsReady);
+            emit handedOver(id, Handover::RowsReady, QPrivateSignal());
         }
     };
     auto handed = Clock::now();

@@ -115,10 +115,17 @@ public:
     // What happened, once finished was sent.
     const Outcome &outcome() const { return m_outcome; }
 
+    // What the worker hands over to this object's thread.
+    enum class Handover { ColumnsKnown, RowsReady, Ended };
+    Q_ENUM(Handover)
+
 signals:
     void columnsKnown();
     void rowsReady();
     void finished();
+    // From the worker, queued to this object's thread; Qt copies the
+    // arguments, so no object of the worker's making crosses the threads.
+    void handedOver(quint64 id, StatementRun::Handover what, QPrivateSignal);
 
 private:
     void launch(TSQLConnection &connection, std::unique_ptr<TTransaction> *transaction, bool script);
@@ -129,8 +136,9 @@ private:
     qint64 readRows(class TSQLQuery &query, quint64 id);
     // Reads every row and keeps none (a script's query before its last).
     qint64 dropRows(class TSQLQuery &query);
-    // Sends a signal in this object's thread, unless the run has ended meanwhile.
-    void post(quint64 id, void (StatementRun::*signal)());
+    // In this object's thread: sends what the worker handed over, unless the
+    // run has ended meanwhile.
+    void receive(quint64 id, Handover what);
     // In this object's thread, once the worker has ended.
     void finish();
 

@@ -28,9 +28,12 @@ export QT_QPA_PLATFORM=offscreen
 #  - each process writes its reports to a file of its own, so the report of
 #    a child that a test starts and kills is not lost;
 #  - Qt, the client library and the embedded engine are not built with the
-#    tool: what they do with memory on their own is theirs, not checked
-#    (ignore_noninstrumented_modules); our code's accesses, and the locks
-#    and thread starts of every library, still are;
+#    tool: what they do with memory, and the locks they take, are not seen
+#    (ignore_noninstrumented_modules). So our threads hand data to each
+#    other only through our own locks, atomics and joins, and to the UI
+#    thread by queued signals whose arguments Qt copies: an object our code
+#    builds in one thread and Qt's event queue carries to another would be
+#    reported, as the queue's lock is not seen;
 #  - the embedded engine is loaded from the start and so stays loaded
 #    until the end: the tool ignores it by name, and ends a process in
 #    which a library so named is unloaded;

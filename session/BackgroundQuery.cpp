@@ -41,7 +41,10 @@ struct BackgroundQuery::Run {
     }
 };
 
-BackgroundQuery::BackgroundQuery(QObject *parent) : QObject(parent) {}
+BackgroundQuery::BackgroundQuery(QObject *parent) : QObject(parent)
+{
+    connect(this, &BackgroundQuery::ranOut, this, &BackgroundQuery::delivered, Qt::QueuedConnection);
+}
 
 BackgroundQuery::~BackgroundQuery()
 {
@@ -81,7 +84,7 @@ void BackgroundQuery::start(const ParamList &params, const QString &sql)
             error = dbError ? dbError->text() : QString::fromUtf8(failure.what());
         }
         // The object outlives every run: its destructor joins them.
-        QMetaObject::invokeMethod(this, [this, id, row, error] { delivered(id, row, error); }, Qt::QueuedConnection);
+        emit ranOut(id, row, error, QPrivateSignal());
         raw->ended = true;
     });
 }

@@ -28,6 +28,9 @@ public:
 signals:
     // The first row as text (empty when there is none), or the failure's text.
     void finished(const QStringList &firstRow, const QString &error);
+    // From a run's thread, queued to this object's: Qt copies the arguments,
+    // so nothing of that thread's making is read in this one.
+    void ranOut(quint64 id, const QStringList &row, const QString &error, QPrivateSignal);
 
 private:
     struct Run;
