@@ -1,10 +1,6 @@
 #include "security/ui/TFrmAddRemRoles.h"
 
-#include "kit/ui/TEdit.h"
-#include "kit/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
-#include "session/TableNameRules.h"
-#include "session/ui/StatementNote.h"
 #include "kit/NameLookup.h"
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TListBox.h"
@@ -12,7 +8,6 @@
 #include "security/UserRoleCatalog.h"
 #include "session/SqlText.h"
 #include "session/TableNameRules.h"
-#include "session/TSimpleDataSet.h"
 #include "session/ui/CRTbl.h"
 #include "session/ui/StatementNote.h"
 
@@ -49,16 +44,6 @@ TFrmAddRemRoles::TFrmAddRemRoles(AppContext &context)
     // A statement typed over by hand is composed again from the name at once.
     on(TxtSqlStatement, &TEdit::Change, [this] { TxtRoleNameChange(); });
     on(CmdAddRemRole, &QPushButton::clicked, [this] { CmdAddRemRoleClick(); });
-}
-
-void TFrmAddRemRoles::execute(const QString &sql)
-{
-    TSQLConnection &connection = *session().SessionConnection;
-    runJournaled(context().journal, connection, objectName(), sql, [&] {
-        TSimpleDataSet SDSQryRoles(&connection);
-        SDSQryRoles.setCommandText(sql);
-        SDSQryRoles.Execute();
-    });
 }
 
 void TFrmAddRemRoles::FormShow()
@@ -148,8 +133,8 @@ void TFrmAddRemRoles::CmdAddRemRoleClick()
 {
     if (!session().SessionConnection || session().SessionConnection->Params.isEmpty())
         return;
-    // Composed now from the name and the picks, as the statement edit shows them.
-    for (const QString &statement : buttonStatements())
-        execute(statement);
+    // Composed now from the name and the picks, as the statement edit shows
+    // them: all of them take effect, or none when the server refuses one.
+    runJournaledInOneTransaction(context().journal, *session().SessionConnection, objectName(), buttonStatements());
     FormShow();
 }

@@ -29,8 +29,6 @@ private:
     // Shows them in the statement edit, and offers the button while they
     // name a role.
     void showStatements();
-    // Runs a statement that returns no rows on the session connection.
-    void execute(const QString &sql);
 
     TListBox *LstRoles;
     TEdit *TxtRoleName;

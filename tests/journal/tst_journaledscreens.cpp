@@ -209,6 +209,10 @@ private slots:
             << 1;
         QTest::newRow("role removed with its grants and members")
             << listed + granted << QStringList{"show TFrmAddRemRoles", "pick LstRoles low role", "click CmdAddRemRole"} << 1;
+        QTest::newRow("two roles removed together")
+            << listed + granted
+            << QStringList{"show TFrmAddRemRoles", "pick LstRoles low role", "pick LstRoles CLERK", "click CmdAddRemRole"}
+            << 2;
         QTest::newRow("role granted to a user")
             << listed
             << QStringList{"show TFrmUserInRoles", "pick LstUser %U%", "pick LstRoles low role", "click CmdUserInRole"}

@@ -276,7 +276,9 @@ private slots:
         QCOMPARE(s.roles()->Items(), QStringList({"RDB$ADMIN", "SALES", "sales team", " R", "R"}));
     }
 
-    void failedDropStopsTheRest()
+    // All the drops the edit shows, or none: a refusal leaves the roles, the
+    // list and the statement as they were.
+    void refusedDropAmongSeveralDropsNone()
     {
         RoleScreen s(Roles);
         ui::clickItem(s.roles(), "MANAGER");
@@ -287,9 +289,9 @@ private slots:
         ui::click(s.button());
         QCOMPARE(s.context.sink.errors.size(), 1);
         QVERIFY2(s.context.sink.errors.first().contains("sales"), qPrintable(s.context.sink.errors.first()));
-        QCOMPARE(s.catalogue(), sorted(minus(Listed, {"MANAGER", "sales"})));
-        // Not re-read: the list still shows what was there before.
+        QCOMPARE(s.catalogue(), sorted(minus(Listed, {"sales"})));
         QCOMPARE(s.roles()->Items(), Listed);
+        QCOMPARE(s.statement()->text(), QString("DROP ROLE MANAGER; DROP ROLE \"sales\"; DROP ROLE CLERK;"));
         QVERIFY(!s.context.session.SessionConnection->activeTransaction());
     }
 
