@@ -51,6 +51,20 @@ QString BuildPermissionSQL(GrantMode mode, const QString &privileges, const QStr
         + QStringLiteral(";");
 }
 
+QStringList permissionCommitStatements(GrantMode mode, const QStringList &privileges, const QStringList &tables,
+                                       const QStringList &grantees, const QString &edited)
+{
+    const QString privilegeText = commaText(privileges);
+    const QString granteeText = identifierCommaText(grantees);
+    const QString composed = BuildPermissionSQL(mode, privilegeText, identifierCommaText(tables), granteeText);
+    if (edited != composed || tables.size() < 2)
+        return {edited};
+    QStringList statements;
+    for (const QString &table : tables)
+        statements << BuildPermissionSQL(mode, privilegeText, sqlIdentifier(table), granteeText);
+    return statements;
+}
+
 QString granteeUsersQuery()
 {
     // Type 8 is a user (PUBLIC too): procedures, triggers and views hold

@@ -25,6 +25,14 @@ QString identifierCommaText(const QStringList &names);
 QString BuildPermissionSQL(GrantMode mode, const QString &privileges, const QString &tables,
                            const QString &grantees);
 
+// What the permissions screen's commit runs. While the edit holds what the
+// picks compose: that statement, or, with two or more tables picked, one
+// statement per table (the server takes one table a statement), each naming
+// every picked privilege and grantee. A statement typed over the edit runs as
+// it stands.
+QStringList permissionCommitStatements(GrantMode mode, const QStringList &privileges, const QStringList &tables,
+                                       const QStringList &grantees, const QString &edited);
+
 // The grantee lists. Users are the names that hold some privilege as a user
 // (PUBLIC among them) and are not roles (column RDB$USER); roles are read from RDB$ROLES (column
 // RDB$ROLE_NAME), in one line when the screen is shown and in two lines when

@@ -1,15 +1,11 @@
 #include "security/ui/TFrmPermissions.h"
 
+#include "journal/ChangeJournal.h"
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TListBox.h"
-#include "journal/ChangeJournal.h"
 #include "kit/ui/TRadioGroup.h"
 #include "security/PermissionStatements.h"
 #include "security/SecurityCatalog.h"
-#include "security/ui/TFrmUserPerm.h"
-#include "kit/ui/TEdit.h"
-#include "kit/ui/TListBox.h"
-#include "kit/ui/TRadioGroup.h"
 #include "session/SqlText.h"
 #include "session/ui/CRTbl.h"
 
@@ -147,11 +143,6 @@ QString TFrmPermissions::BuildPermissionSQL()
     TablesText = identifierCommaText(CRTbl::GetSelectedLst(LstTables));
     PrivilegesText = commaText(CRTbl::GetSelectedLst(LstAvailPermissions));
     GranteesText = identifierCommaText(CRTbl::GetSelectedLst(LstUsers));
-    return showStatement();
-}
-
-QString TFrmPermissions::showStatement()
-{
     const QString statement =
         ::BuildPermissionSQL(grantModeOf(RGModeGR->ItemIndex()), PrivilegesText, TablesText, GranteesText);
     TxtSql->setText(statement);
@@ -196,21 +187,13 @@ void TFrmPermissions::RGModeGRClick()
 
 void TFrmPermissions::CmdCommitClick()
 {
-    TSQLConnection &connection = session().connection();
-    auto execute = [&](const QString &sql) {
-        runJournaled(context().journal, connection, objectName(), sql, [&] { connection.ExecuteDirect(sql); });
-    };
-    const QStringList tables = CRTbl::GetSelectedLst(LstTables);
-    if (tables.size() < 2) {
-        execute(TxtSql->text());
-        return;
-    }
-    // Each table gets a statement of its own, written as the edit shows it.
-    for (const QString &table : tables) {
-        TablesText = identifierCommaText({table});
-        showStatement();
-        execute(TxtSql->text());
-    }
+    // What the edit shows, composed from the picks at the click unless typed
+    // over; over several tables all granted or revoked, or none when the
+    // server refuses one.
+    runJournaledInOneTransaction(
+        context().journal, session().connection(), objectName(),
+        permissionCommitStatements(grantModeOf(RGModeGR->ItemIndex()), CRTbl::GetSelectedLst(LstAvailPermissions),
+                                   CRTbl::GetSelectedLst(LstTables), CRTbl::GetSelectedLst(LstUsers), TxtSql->text()));
 }
 
 void TFrmPermissions::CmdShowSQLClick()

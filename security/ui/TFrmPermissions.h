@@ -13,9 +13,9 @@ class TRadioGroup;
 // privileges and grantees (users or roles) are picked from three lists and
 // one GRANT or REVOKE statement is composed into an edit, which stays
 // editable by hand. Every change of a pick, a mode or a list composes it
-// anew from what is picked then. Committing runs the edit's text, or one
-// statement per table when several tables are picked. Two buttons show who
-// holds what.
+// anew from what is picked then. Committing runs what the edit shows: as one
+// statement per table, in one transaction, when several tables are picked
+// and the edit holds what they compose. Two buttons show who holds what.
 class TFrmPermissions : public SessionScreen {
     Q_OBJECT
 public:
@@ -36,10 +36,9 @@ private:
     void CmdUserToTblsClick();
     void CmdEffectivePermClick();
 
-    // Sets the three texts from the lists' selections, then shows the statement.
+    // Sets the three texts from the lists' selections, then composes the
+    // statement from them and shows it.
     QString BuildPermissionSQL();
-    // Composes the statement from the three texts as they stand and shows it.
-    QString showStatement();
     // Says so when no connection has been made; true then.
     bool refusedWithoutConnection();
     // Enables the commit and copy buttons while a table, a privilege and a
@@ -66,8 +65,7 @@ private:
     QPushButton *CmdEffectivePerm;
     TSimpleDataSet SdsPermissions;
 
-    // The parts of the statement as last composed from the selections; while
-    // a commit walks several tables, TablesText holds the one it is at.
+    // The parts of the statement as last composed from the selections.
     QString TablesText;
     QString GranteesText;
     QString PrivilegesText;

@@ -102,18 +102,15 @@ private slots:
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("composed");
-        QTest::addColumn<QString>("last");
         QTest::addColumn<QStringList>("after");
         const QStringList both = {"U1 S T1 8", "U1 S T2 8", "U1 U T1 8", "U1 U T2 8",
                                   "U2 S T1 8", "U2 S T2 8", "U2 U T1 8", "U2 U T2 8"};
         QTest::newRow("grant: the caption stays neutral until the mode changes")
-            << 0 << Setup << "Grant/Revoke" << "GRANT SELECT,UPDATE ON T1,T2 TO U1,U2;"
-                               << "GRANT SELECT,UPDATE ON T2 TO U1,U2;" << both;
+            << 0 << Setup << "Grant/Revoke" << "GRANT SELECT,UPDATE ON T1,T2 TO U1,U2;" << both;
         QTest::newRow("revoke") << 1
                                 << Setup + QStringList{"GRANT SELECT, UPDATE ON T1 TO U1, U2",
                                                        "GRANT SELECT, UPDATE ON T2 TO U1, U2"}
-                                << "Revoke Permission" << "REVOKE SELECT,UPDATE ON T1,T2 FROM U1,U2;"
-                                << "REVOKE SELECT,UPDATE ON T2 FROM U1,U2;" << QStringList();
+                                << "Revoke Permission" << "REVOKE SELECT,UPDATE ON T1,T2 FROM U1,U2;" << QStringList();
     }
     void commitRunsOneStatementPerTable()
     {
@@ -121,7 +118,6 @@ private slots:
         QFETCH(QStringList, setup);
         QFETCH(QString, caption);
         QFETCH(QString, composed);
-        QFETCH(QString, last);
         QFETCH(QStringList, after);
         auto p = permissions(setup);
         ui::clickRadio(p->operation(), mode);
@@ -133,7 +129,8 @@ private slots:
         QCOMPARE(p->context.clip.text(), composed);
         ui::click(p->commit());
         QCOMPARE(p->context.sink.errors, QStringList());
-        QCOMPARE(p->edit()->text(), last);
+        // Still what the button runs: every picked table.
+        QCOMPARE(p->edit()->text(), composed);
         QCOMPARE(p->changed(), after);
     }
 
@@ -145,19 +142,18 @@ private slots:
         QTest::addColumn<int>("granteeMode");
         QTest::addColumn<QString>("grantee");
         QTest::addColumn<QString>("composed");
-        QTest::addColumn<QString>("last");
         QTest::addColumn<QStringList>("granted");
         QTest::addColumn<QString>("viewer");
         QTest::addColumn<QStringList>("viewed");
         QTest::newRow("blank inside, lower case beside its upper case")
             << QStringList({"My Table", "orders"}) << 0 << "U1" << "GRANT SELECT ON \"My Table\",\"orders\" TO U1;"
-            << "GRANT SELECT ON \"orders\" TO U1;" << QStringList({"U1 S My Table 8", "U1 S orders 8"})
+            << QStringList({"U1 S My Table 8", "U1 S orders 8"})
             << "CmdTblToUsers" << QStringList({"SYSDBA", "U1"});
         QTest::newRow("table with a leading blank, beside its twin")
-            << QStringList{" LEAD"} << 0 << "U1" << "GRANT SELECT ON \" LEAD\" TO U1;" << "GRANT SELECT ON \" LEAD\" TO U1;"
+            << QStringList{" LEAD"} << 0 << "U1" << "GRANT SELECT ON \" LEAD\" TO U1;"
             << QStringList{"U1 S  LEAD 8"} << "CmdTblToUsers" << QStringList({"SYSDBA", "U1"});
         QTest::newRow("role with a leading blank, beside its twin")
-            << QStringList{"T1"} << 1 << " R" << "GRANT SELECT ON T1 TO \" R\";" << "GRANT SELECT ON T1 TO \" R\";"
+            << QStringList{"T1"} << 1 << " R" << "GRANT SELECT ON T1 TO \" R\";"
             << QStringList{" R S T1 13"} << "CmdUserToTbls" << QStringList{"T1"};
     }
     void namesThatNeedQuotesLandOnTheirOwnObject()
@@ -166,7 +162,6 @@ private slots:
         QFETCH(int, granteeMode);
         QFETCH(QString, grantee);
         QFETCH(QString, composed);
-        QFETCH(QString, last);
         QFETCH(QStringList, granted);
         QFETCH(QString, viewer);
         QFETCH(QStringList, viewed);
@@ -180,7 +175,7 @@ private slots:
         QCOMPARE(p->edit()->text(), composed);
         ui::click(p->commit());
         QCOMPARE(p->context.sink.errors, QStringList());
-        QCOMPARE(p->edit()->text(), last);
+        QCOMPARE(p->edit()->text(), composed);
         QStringList added = p->changed();
         for (const QString &row : before)
             added.removeOne(row);
@@ -193,35 +188,44 @@ private slots:
 
     // The commit runs what is picked at the click: a switch of the grantee
     // list or of the operation never leaves it armed with names the list no
-    // longer shows, nor with no grantee at all.
+    // longer shows, nor with no grantee at all. The edit shows all of what
+    // the button runs, and the button runs all of it or nothing.
     void whatRunsIsWhatIsPicked_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("statement");
         QTest::addColumn<bool>("armed");
+        QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("granted");
         QTest::newRow("switched to roles: the users picked before are gone")
             << QStringList({"table T1", "privilege SELECT", "grantee U1", "roles"}) << "GRANT SELECT ON T1 TO ;" << false
-            << QStringList();
+            << "" << QStringList();
         QTest::newRow("a role picked then: granted to it alone")
             << QStringList({"table T1", "privilege SELECT", "grantee U1", "roles", "grantee R1"})
-            << "GRANT SELECT ON T1 TO R1;" << true << QStringList({"R1 S T1 13"});
+            << "GRANT SELECT ON T1 TO R1;" << true << "" << QStringList({"R1 S T1 13"});
         QTest::newRow("switched back to users: the role picked before is gone")
             << QStringList({"roles", "table T1", "privilege SELECT", "grantee R1", "users"}) << "GRANT SELECT ON T1 TO ;"
-            << false << QStringList();
+            << false << "" << QStringList();
         QTest::newRow("operation switched with no grantee picked: nothing to run")
-            << QStringList({"table T1", "privilege SELECT", "revoke"}) << "REVOKE SELECT ON T1 FROM ;" << false
+            << QStringList({"table T1", "privilege SELECT", "revoke"}) << "REVOKE SELECT ON T1 FROM ;" << false << ""
             << QStringList();
         QTest::newRow("a pick after a commit over two tables: the statement names both again")
             << QStringList({"table T1", "table T2", "privilege SELECT", "grantee U1", "commit", "privilege DELETE"})
-            << "GRANT SELECT,DELETE ON T1,T2 TO U1;" << true
+            << "GRANT SELECT,DELETE ON T1,T2 TO U1;" << true << ""
             << QStringList({"U1 D T1 8", "U1 D T2 8", "U1 S T1 8", "U1 S T2 8"});
+        QTest::newRow("typed over with two tables picked: the typed statement runs")
+            << QStringList({"table T1", "table T2", "privilege SELECT", "grantee U1", "typed GRANT DELETE ON T1 TO U2"})
+            << "GRANT DELETE ON T1 TO U2" << true << "" << QStringList({"U2 D T1 8"});
+        QTest::newRow("one of two tables dropped meanwhile: neither is granted")
+            << QStringList({"table T1", "table T2", "privilege SELECT", "grantee U1", "gone T2"})
+            << "GRANT SELECT ON T1,T2 TO U1;" << true << "T2" << QStringList();
     }
     void whatRunsIsWhatIsPicked()
     {
         QFETCH(QStringList, steps);
         QFETCH(QString, statement);
         QFETCH(bool, armed);
+        QFETCH(QString, error);
         QFETCH(QStringList, granted);
         auto p = permissions();
         for (const QString &step : steps) {
@@ -237,6 +241,10 @@ private slots:
                 ui::clickRadio(p->granteeMode(), verb == "roles" ? 1 : 0);
             else if (verb == "revoke")
                 ui::clickRadio(p->operation(), 1);
+            else if (verb == "typed")
+                ui::type(p->edit(), name);
+            else if (verb == "gone")
+                p->db->exec({"DROP TABLE " + name});
             else
                 ui::click(p->commit());
         }
@@ -245,7 +253,14 @@ private slots:
         QCOMPARE(p->button(p->screen, "CmdShowSQL")->isEnabled(), armed);
         if (armed)
             ui::click(p->commit());
-        QCOMPARE(p->context.sink.errors, QStringList());
+        if (error.isEmpty()) {
+            QCOMPARE(p->context.sink.errors, QStringList());
+        } else {
+            QCOMPARE(p->context.sink.errors.size(), 1);
+            QVERIFY2(p->context.sink.errors.first().contains(error), qPrintable(p->context.sink.errors.first()));
+            QCOMPARE(p->edit()->text(), statement);
+            QVERIFY(!p->context.session.SessionConnection->activeTransaction());
+        }
         QCOMPARE(p->changed(), granted);
     }
 

@@ -71,6 +71,32 @@ private slots:
         QCOMPARE(BuildPermissionSQL(grantModeOf(mode), privileges, tables, grantees), expected);
     }
 
+    void permissionCommitStatements_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one table: the statement shown")
+            << 0 << QStringList{"T1"} << "GRANT SELECT,UPDATE ON T1 TO U1,\"u 2\";"
+            << QStringList{"GRANT SELECT,UPDATE ON T1 TO U1,\"u 2\";"};
+        QTest::newRow("two tables: one statement each, every privilege and grantee in each")
+            << 1 << QStringList{"My Table", "orders"} << "REVOKE SELECT,UPDATE ON \"My Table\",\"orders\" FROM U1,\"u 2\";"
+            << QStringList{"REVOKE SELECT,UPDATE ON \"My Table\" FROM U1,\"u 2\";",
+                           "REVOKE SELECT,UPDATE ON \"orders\" FROM U1,\"u 2\";"};
+        QTest::newRow("two tables, typed over: the typed text alone")
+            << 0 << QStringList{"T1", "T2"} << "GRANT DELETE ON T3 TO U3" << QStringList{"GRANT DELETE ON T3 TO U3"};
+    }
+    void permissionCommitStatements()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, edited);
+        QFETCH(QStringList, expected);
+        QCOMPARE(::permissionCommitStatements(grantModeOf(mode), {"SELECT", "UPDATE"}, tables, {"U1", "u 2"}, edited),
+                 expected);
+    }
+
     void roleGrantStatement_data()
     {
         QTest::addColumn<int>("mode");
