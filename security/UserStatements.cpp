@@ -3,6 +3,7 @@
 #include "kit/LineBreak.h"
 #include "security/PermissionStatements.h"
 #include "session/SqlText.h"
+#include "session/TableNameRules.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ QString userListQuery()
 {
     // PUBLIC is everybody: no account to alter or drop.
     return granteeUsersQuery() + LineBreak + QStringLiteral("AND RDB$USER <> 'PUBLIC'") + LineBreak;
+}
+
+QString newUserIdentifier(const QString &typed)
+{
+    const QString upper = upperCaseAscii(typed);
+    return typed.isEmpty() || plainIdentifier(upper) ? typed : sqlIdentifier(upper);
 }
 
 QString BuildNameClauses(const QString &first, const QString &middle, const QString &last)

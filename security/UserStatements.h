@@ -9,8 +9,16 @@ inline const QString RemoveUserMode = QStringLiteral("Remove User");
 // Every user holding a privilege, PUBLIC left out (column RDB$USER), in the order the server returns them.
 QString userListQuery();
 
+// A typed name of a new user as it goes into a statement: as typed when the
+// server reads it unquoted as one name (upper-casing a to z), otherwise so
+// upper-cased and between double quotes, so that a quote or a dot in it
+// cannot break the statement, nor carry the password into the server's
+// error text. No name stays empty.
+QString newUserIdentifier(const QString &typed);
+
 // User statements. The user argument is the name as it goes into the
-// statement (typed names bare, listed ones written by the identifier rule);
+// statement (typed names by newUserIdentifier, listed ones written by the
+// identifier rule);
 // values go between single quotes with their own quotes doubled. The shown
 // forms are given the masked password; only the executed forms get it in clear.
 

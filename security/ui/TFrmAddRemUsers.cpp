@@ -1,11 +1,6 @@
 #include "security/ui/TFrmAddRemUsers.h"
 
-#include "kit/ui/TEdit.h"
-#include "kit/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
-#include "kit/ui/TMemo.h"
-#include "kit/ui/TRadioGroup.h"
-#include "session/TableNameRules.h"
 #include "kit/LineBreak.h"
 #include "kit/MaskPassword.h"
 #include "kit/NameLookup.h"
@@ -19,7 +14,6 @@
 #include "session/DbError.h"
 #include "session/SqlText.h"
 #include "session/TableNameRules.h"
-#include "session/TTransaction.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -140,7 +134,7 @@ QString TFrmAddRemUsers::userName() const
     const QString typed = TxtUserName->text();
     const QStringList listed = LstUsers->Items();
     const qsizetype row = indexOfName(listed, typed);
-    return row < 0 ? typed : sqlIdentifierFor(typed, listed.at(row));
+    return row < 0 ? newUserIdentifier(typed) : sqlIdentifierFor(typed, listed.at(row));
 }
 
 UserPicks TFrmAddRemUsers::picks() const
@@ -170,7 +164,11 @@ void TFrmAddRemUsers::FormShow()
         LoadUserList();
     } catch (const std::exception &) {
         messages().showMessage(QStringLiteral("Must open a connection first!"));
+        return;
     }
+    // The name kept from before now meets another list: a user gone from it,
+    // or a twin left in it, changes what the buttons would act on.
+    followList();
 }
 
 void TFrmAddRemUsers::LoadUserList()
@@ -193,7 +191,12 @@ void TFrmAddRemUsers::BuildGrantScript()
     if (RdoRP->selectedText() != Permissive)
         return;
     TxtUserName->setEnabled(false);
-    GrantTables = session().connection().GetTableNames();
+    try {
+        GrantTables = session().connection().GetTableNames();
+    } catch (...) {
+        TxtUserName->setEnabled(true); // a failed read must not lock the name
+        throw;
+    }
     TxtUserName->setEnabled(true);
     showGrantScript();
 }
@@ -234,7 +237,12 @@ void TFrmAddRemUsers::TxtUserNameChange()
     if (!LstUsers->Items().contains(name) && !settledByRules(TxtUserName))
         return;
 
-    const bool listed = LstUsers->selectText(name) >= 0;
+    followList();
+}
+
+void TFrmAddRemUsers::followList()
+{
+    const bool listed = LstUsers->selectText(TxtUserName->text()) >= 0;
     CmdAddRemUN->setText(listed ? RemoveUserMode : AddUserMode);
     CmdAlterUser->setEnabled(listed);
     CmdShowAlter->setEnabled(listed);
@@ -336,25 +344,18 @@ void TFrmAddRemUsers::addUser()
 void TFrmAddRemUsers::removeUser()
 {
     const QString user = userName();
-    TSQLConnection &shared = session().connection();
-    // One transaction: the server applies a DROP USER only at commit, where it
-    // also refuses one it may not do, and the revoke then goes back with it.
-    std::unique_ptr<TTransaction> transaction;
-    JournaledBatch journaled(context().journal, shared, objectName());
+    RunUserSQL = dropUserStatement(user);
     try {
-        transaction = shared.BeginTransaction();
-        RunUserSQL = revokeAllStatement(user);
-        journaled.run(RunUserSQL, [&] { shared.ExecuteDirect(RunUserSQL); });
-        RunUserSQL = dropUserStatement(user);
-        journaled.run(RunUserSQL, [&] { shared.ExecuteDirect(RunUserSQL); });
-        shared.CommitFreeAndNil(transaction);
+        // One transaction: the server applies a DROP USER only at commit,
+        // where it also refuses one it may not do, and the revoke then goes
+        // back with it.
+        runJournaledInOneTransaction(context().journal, session().connection(), objectName(),
+                                     {revokeAllStatement(user), RunUserSQL});
     } catch (const DbError &error) {
-        shared.RollbackFreeAndNil(transaction);
         messages().showMessage(QStringLiteral("Must be connected as System Administrator") + LineBreak
                                + QStringLiteral("in order to delete users.") + LineBreak + error.text());
         return;
     }
-    journaled.committed();
     clearPicks();
     LoadUserList();
 }

@@ -48,6 +48,9 @@ private:
     void CmdEffectivePermClick();
 
     void LoadUserList();
+    // The mode, the pick in the list, the alter buttons and the statements
+    // follow the name in the edit and the list as they are now.
+    void followList();
     // Composes the user statement from the picks and shows it, and the grant
     // script with it.
     void BuildUserSQL();
@@ -62,7 +65,7 @@ private:
 
     bool connectionHasParams();
     // The user name as it goes into a statement: a listed user by the
-    // identifier rule, a new one as typed.
+    // identifier rule, a new one as newUserIdentifier writes it.
     QString userName() const;
     // What the controls show now, as plain values.
     UserPicks picks() const;

@@ -93,6 +93,12 @@ struct UserScreen {
         }
         context.shows.showModeless(*screen);
     }
+    // Shown again from the main menu, on the same connection.
+    void showAgain()
+    {
+        screen->hide();
+        context.shows.showModeless(*screen);
+    }
     // A connection to the test database as that user, not yet opened.
     std::unique_ptr<TSQLConnection> connectionAs(const QString &user, const QString &password) const
     {
@@ -199,11 +205,12 @@ QStringList sorted(QStringList rows)
 
 const QString AccessGrant = QStringLiteral("S RDB$USER_PRIVILEGES 0");
 
-// The texts of a row with its placeholders {A} and {B} replaced by the test's own names.
+// The texts of a row with its placeholders {A}, {a} ({A} in lower case) and
+// {B} replaced by the test's own names.
 QStringList named(QStringList texts, const QString &a, const QString &b)
 {
     for (QString &text : texts)
-        text.replace("{A}", a).replace("{B}", b);
+        text.replace("{A}", a).replace("{a}", a.toLower()).replace("{B}", b);
     return texts;
 }
 
@@ -347,6 +354,19 @@ private slots:
         QCOMPARE(s.context.clip.text(), statement);
     }
 
+    void failedReadOfTheTablesLeavesTheNameEditable()
+    {
+        UserScreen s(TestDatabase::embedded({"CREATE TABLE T (ID INTEGER)"}));
+        s.show();
+        ui::type(s.name(), "ann");
+        // A connection object that cannot open: the tables cannot be read.
+        s.context.session.SessionConnection = std::make_unique<TSQLConnection>();
+        ui::clickRadio(s.mode(), 1);
+        QCOMPARE(s.context.sink.errors.size(), 1);
+        QVERIFY(s.name()->isEnabled());
+        QCOMPARE(s.grants()->Text(), QString());
+    }
+
     void nameEditsAreTidiedOnLeaving()
     {
         UserScreen s(TestDatabase::embedded());
@@ -363,7 +383,8 @@ private slots:
 
     // Each row acts as a user would and reads back from the server which
     // accounts and privileges changed: exactly the named account, nothing else.
-    // {A} and {B} are users of this test's own; {B} is {A} without its last letter.
+    // {A} and {B} are users of this test's own; {B} is {A} without its last
+    // letter, {a} is {A} in lower case, a name of its own only when quoted.
     void whatRunsIsWhatTheScreenShows_data()
     {
         QTest::addColumn<QStringList>("setup");
@@ -397,6 +418,16 @@ private slots:
                             "GRANT SELECT ON T TO PUBLIC"})
             << QStringList({"type PUBLIC"}) << QStringList() << QStringList({"SYSDBA"})
             << "CREATE USER PUBLIC PASSWORD '';" << true << "" << "";
+        QTest::newRow("a double quote in the typed name: one name, and no part of the password in the server's text")
+            << QStringList() << QStringList({"type {A}\"q", "pw top\"secret", "add"})
+            << QStringList({"+{A}\"Q S RDB$USER_PRIVILEGES 0", "+{A}\"Q account"}) << QStringList({"SYSDBA", "{A}\"Q"})
+            << "CREATE USER \"{A}\"\"Q\" PASSWORD '**********'" << false << "" << "";
+        QTest::newRow("shown again after the picked name left the list: the statement names what runs")
+            << QStringList({"account {a}", "GRANT SELECT ON T TO \"{a}\"", "account {A}", "GRANT SELECT ON T TO {A}"})
+            << QStringList({"pick {a}", "shows DROP USER \"{a}\";", "sql REVOKE SELECT ON T FROM \"{a}\"", "show",
+                            "shows DROP USER {a};", "add"})
+            << QStringList({"-{A} S T 0", "-{A} account", "-{a} S T 0"}) << QStringList({"SYSDBA"}) << "" << false << ""
+            << "";
     }
     void whatRunsIsWhatTheScreenShows()
     {
@@ -419,7 +450,8 @@ private slots:
             else
                 s->db->exec({step});
         }
-        const QStringList before = s->state({a, b});
+        const QStringList accounts = {a, a.toLower(), b, users.track(a + "\"Q")};
+        const QStringList before = s->state(accounts);
         s->show();
         for (const QString &step : named(steps, a, b)) {
             const QString verb = step.section(' ', 0, 0);
@@ -436,11 +468,17 @@ private slots:
                 ui::clickItem(s->users(), text);
             else if (verb == "add")
                 ui::click(s->addRemove());
+            else if (verb == "sql")
+                s->db->exec({text});
+            else if (verb == "show")
+                s->showAgain();
+            else if (verb == "shows")
+                QCOMPARE(s->sql()->Text(), text);
             else
                 QFAIL(qPrintable("no step " + step));
         }
 
-        QCOMPARE(changes(before, s->state({a, b})), named(changed, a, b));
+        QCOMPARE(changes(before, s->state(accounts)), named(changed, a, b));
         QCOMPARE(s->sql()->Text(), named({memo}, a, b).first());
         QCOMPARE(s->addRemove()->isEnabled(), armed);
         if (error.isEmpty()) {

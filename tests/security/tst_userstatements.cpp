@@ -30,6 +30,23 @@ private slots:
         QCOMPARE(BuildNameClauses(first, middle, last), clauses);
     }
 
+    void newUserIdentifier_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain in lower case: as typed, the server upper-cases it") << "ann_2" << "ann_2";
+        QTest::newRow("nothing typed yet: no name") << "" << "";
+        QTest::newRow("reserved word") << "user" << "\"USER\"";
+        QTest::newRow("double quote: doubled inside, so it cannot end the name") << "a\"b" << "\"A\"\"B\"";
+        QTest::newRow("dot and a letter beyond a to z") << "jo.\u00e9" << "\"JO.\u00e9\"";
+    }
+    void newUserIdentifier()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QCOMPARE(::newUserIdentifier(typed), written);
+    }
+
     void userStatements_data()
     {
         QTest::addColumn<QString>("statement");
