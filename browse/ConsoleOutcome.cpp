@@ -128,7 +128,7 @@ void ConsoleOutcome::statement(const Facts &facts)
         break;
     case Kind::Query:
         if (facts.resultShown)
-            m_strip = QStringLiteral("%L1 rows").arg(facts.gridRows)
+            m_strip = rows(facts.gridRows)
                       + (outcome.failed || outcome.stopped ? QStringLiteral(" (stopped)") : QString());
         else if (outcome.stopped)
             m_strip = QStringLiteral("Stopped after %1").arg(took);

@@ -71,6 +71,9 @@ private slots:
         rows.resultShown = true;
         rows.gridRows = 12;
         QTest::newRow("a query's rows counted") << rows << "12 rows" << "" << Message::None << "" << "";
+        Facts one = rows;
+        one.gridRows = 1;
+        QTest::newRow("a query's one row") << one << "1 row" << "" << Message::None << "" << "";
         QTest::newRow("a query stopped while its rows load keeps them")
             << failed(rows, "cancelled", true) << "12 rows (stopped)" << "" << Message::None << "" << "";
         QTest::newRow("a query failing while its rows load keeps them and says why")
