@@ -152,12 +152,6 @@ UserPicks TFrmAddRemUsers::picks() const
     return picks;
 }
 
-void TFrmAddRemUsers::setRunUserSQL(const MaskedStatement &statement)
-{
-    RunUserSQL = statement.run;
-    m_maskedRunUserSQL = statement.masked;
-}
-
 void TFrmAddRemUsers::FormShow()
 {
     try {
@@ -180,7 +174,7 @@ void TFrmAddRemUsers::BuildUserSQL()
 {
     const UserPicks now = picks();
     ShownUserSQL = shownUserStatement(now);
-    setRunUserSQL(buttonUserStatement(now));
+    RunUserSQL = buttonUserStatement(now);
     MmoSql->setText(ShownUserSQL);
     // The script grants to the user being added: it follows the name and the mode.
     showGrantScript();
@@ -324,7 +318,7 @@ void TFrmAddRemUsers::addUser()
 {
     // Composed from what the screen shows now, not when the mode was picked.
     const UserPicks now = picks();
-    setRunUserSQL(buttonUserStatement(now));
+    RunUserSQL = buttonUserStatement(now);
     TSQLConnection &shared = session().connection();
     const AddOutcome outcome = ::addUser(now, [&](const QString &statement) {
         runJournaled(context().journal, shared, objectName(), statement, [&] { shared.ExecuteDirect(statement); });
@@ -335,7 +329,7 @@ void TFrmAddRemUsers::addUser()
         messages().showError(refusal);
     LoadUserList();
     if (!now.permissive || !outcome.refusals.isEmpty())
-        MmoSql->setText(m_maskedRunUserSQL);
+        MmoSql->setText(RunUserSQL.masked);
     // Done: nothing stays armed for a second click until the user picks again.
     if (outcome.created)
         CmdAddRemUN->setEnabled(false);
@@ -344,13 +338,14 @@ void TFrmAddRemUsers::addUser()
 void TFrmAddRemUsers::removeUser()
 {
     const QString user = userName();
-    RunUserSQL = dropUserStatement(user);
+    const QString drop = dropUserStatement(user);
+    RunUserSQL = {drop, drop};
     try {
         // One transaction: the server applies a DROP USER only at commit,
         // where it also refuses one it may not do, and the revoke then goes
         // back with it.
         runJournaledInOneTransaction(context().journal, session().connection(), objectName(),
-                                     {revokeAllStatement(user), RunUserSQL});
+                                     {revokeAllStatement(user), drop});
     } catch (const DbError &error) {
         messages().showMessage(QStringLiteral("Must be connected as System Administrator") + LineBreak
                                + QStringLiteral("in order to delete users.") + LineBreak + error.text());
@@ -389,12 +384,13 @@ void TFrmAddRemUsers::CmdAlterUserClick()
         messages().showMessage(QStringLiteral("Passwords do not match!"));
         return;
     }
-    setRunUserSQL(alterStatementOf(picks()));
+    RunUserSQL = alterStatementOf(picks());
     // What runs is shown, whatever the memo held before.
-    ShownUserSQL = m_maskedRunUserSQL;
+    ShownUserSQL = RunUserSQL.masked;
     MmoSql->setText(ShownUserSQL);
+    const QString statement = RunUserSQL.run;
     TSQLConnection &connection = session().connection();
-    runJournaled(context().journal, connection, objectName(), RunUserSQL, [&] { connection.ExecuteDirect(RunUserSQL); });
+    runJournaled(context().journal, connection, objectName(), statement, [&] { connection.ExecuteDirect(statement); });
 }
 
 void TFrmAddRemUsers::copyMemo(TMemo *memo)

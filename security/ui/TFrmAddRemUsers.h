@@ -69,7 +69,6 @@ private:
     QString userName() const;
     // What the controls show now, as plain values.
     UserPicks picks() const;
-    void setRunUserSQL(const MaskedStatement &statement);
     void addUser();
     void removeUser();
     // Back to the screen as first shown: no name, no password, restrictive,
@@ -95,11 +94,12 @@ private:
     QPushButton *CmdAlterUser;
     QPushButton *CmdEffectivePerm;
 
-    // RunUserSQL carries the password in clear and only ever goes to the
-    // server; the memo shows ShownUserSQL, or m_maskedRunUserSQL where the
-    // executed statement itself is shown.
-    QString RunUserSQL;
-    QString m_maskedRunUserSQL;
+    // What the add/remove or alter button runs: its run form carries the
+    // password in clear and only ever goes to the server, its masked form is
+    // how a memo shows it; one assignment sets both. The memo shows
+    // ShownUserSQL, or RunUserSQL's masked form where the executed statement
+    // itself is shown.
+    MaskedStatement RunUserSQL;
     QString ShownUserSQL;
     QStringList GrantTables;
     QStringList GrantStatements;
