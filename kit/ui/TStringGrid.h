@@ -3,7 +3,8 @@
 #include <QTableWidget>
 
 // A grid of text cells addressed as (column, row), not editable by the user.
-// Click runs for a user's click on a cell.
+// Click runs for a user's click on a cell. A cell cut off by its column's
+// width shows its whole text as a tool tip.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -19,4 +20,8 @@ public:
 
 signals:
     void Click(int column, int row);
+
+protected:
+    // A cell too narrow for its text shows the whole text when hovered.
+    bool viewportEvent(QEvent *event) override;
 };

@@ -4,6 +4,7 @@
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TListBox.h"
 #include "kit/ui/TRadioGroup.h"
+#include "kit/ui/TStringGrid.h"
 #include "session/DbError.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/UiDriver.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QtTest>
 
 class ControlsTest : public QObject {
@@ -219,6 +221,33 @@ private slots:
         QCOMPARE(group.selectedText(), QString("SET NULL"));
         group.setItemIndex(-1);
         QCOMPARE(group.selectedText(), QString());
+    }
+
+    // Hovering a cell its column cuts off shows its whole text; a cell that
+    // fits shows none.
+    void gridCellCutOffShowsItsTextWhenHovered_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");
+        const QString whole = "yes with grant option via administrator (SYSDBA), database owner, table owner";
+        QTest::newRow("cut off") << whole << whole;
+        QTest::newRow("fits") << "yes" << "";
+    }
+    void gridCellCutOffShowsItsTextWhenHovered()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
+        TStringGrid grid(2, 1);
+        grid.setColumnWidth(1, 80);
+        grid.setCells(1, 0, text);
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QPoint at = grid.visualRect(grid.model()->index(0, 1)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &hover);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+        QToolTip::hideText();
     }
 
     void handlersConnectedToControlsRunGuarded()
