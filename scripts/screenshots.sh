@@ -12,7 +12,7 @@ cmake --build "$build" -j"$(nproc)" --target kelvane >/dev/null
 screens=(TFrmMain TFrmOpen TFrmCreateDB TFrmisqlLocation TFrmAbout TFrmAddRemUsers
          TFrmSysDBAPW TFrmTables TFrmAddRemRoles TFrmUserInRoles TFrmRolesForUser
          TFrmShowTbls TFrmPermissions TFrmUserPerm TFrmTblPerm TFrmIndexes TFrmFK
-         TFrmTbl4Role TFrmSQL TFrmUpdMsg TFrmJournal)
+         TFrmTbl4Role TFrmSQL TFrmUpdMsg TFrmJournal TFrmEffectivePerm TFrmStrayGrants)
 repo=$PWD
 program=$build/kelvane
 # A fixed folder, since the Open Connection screen shows the demo's path.

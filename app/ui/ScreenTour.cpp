@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QStyleHints>
 #include <QTimer>
 #include <cstdio>
@@ -174,6 +175,19 @@ void ScreenTour::prepare(Screen &screen)
 // shown. False when a control to fill in is missing.
 bool ScreenTour::fillIn(Screen &screen)
 {
+    if (screen.objectName() == QLatin1String("TFrmEffectivePerm")) {
+        // Who may do what on a table that a role, a user and the owner reach.
+        QRadioButton *onTable = nullptr;
+        for (auto *option : screen.findChildren<QRadioButton *>())
+            if (option->text() == QLatin1String("On a Table"))
+                onTable = option;
+        if (onTable)
+            onTable->click();
+        settle(100);
+        const bool picked = onTable && choose(screen, "CmbTable", QStringLiteral("ORDER_TOTALS"));
+        settle(100);
+        return picked;
+    }
     if (screen.objectName() != QLatin1String("TFrmCreateDB"))
         return true;
     // A new database in the working folder for a named owner, from this
@@ -198,6 +212,19 @@ bool ScreenTour::fillIn(Screen &screen)
     }
     settle(100);
     return filled;
+}
+
+// Picks the item of that text in the named combo box as a user would; false
+// when there is none.
+bool ScreenTour::choose(Screen &screen, const char *combo, const QString &text)
+{
+    auto *box = screen.findChild<QComboBox *>(QLatin1String(combo));
+    const int index = box ? box->findText(text) : -1;
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    return true;
 }
 
 // Picks the stored connection "Demo" as the user would; false when there is none.

@@ -48,6 +48,7 @@ private:
     void run(Screens &screens);
     void prepare(Screen &screen);
     bool fillIn(Screen &screen);
+    bool choose(Screen &screen, const char *combo, const QString &text);
     bool pickDemo(Screen &open);
     bool save(Screen &screen);
 
