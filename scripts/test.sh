@@ -5,14 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-server=$(mktemp -d)
-trap 'scripts/fbserver.sh stop "$server"; rm -rf "$server"' EXIT
-scripts/fbserver.sh start "$server"
-set -a; . "$server/env"; set +a
-# Embedded engines share lock files in /tmp/firebird, which only root and the
-# firebird group may write: anyone else gets a private lock folder.
-if [ -d /tmp/firebird ] && [ ! -w /tmp/firebird ] && [ -z "${FIREBIRD_LOCK:-}" ]; then
-  export FIREBIRD_LOCK="$server/embedded-lock"; mkdir -p "$FIREBIRD_LOCK"
-fi
-export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d)
+trap 'scripts/fbserver.sh stop "$work/server"; rm -rf "$work"' EXIT
+. scripts/test-env.sh "$work"
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"

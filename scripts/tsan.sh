@@ -17,12 +17,7 @@ cmake --build build-tsan -j"$(nproc)" "${targets[@]}"
 
 work=$(mktemp -d)
 trap 'scripts/fbserver.sh stop "$work/server"; rm -rf "$work"' EXIT
-scripts/fbserver.sh start "$work/server"
-set -a; . "$work/server/env"; set +a
-if [ -d /tmp/firebird ] && [ ! -w /tmp/firebird ] && [ -z "${FIREBIRD_LOCK:-}" ]; then
-  export FIREBIRD_LOCK="$work/embedded-lock"; mkdir -p "$FIREBIRD_LOCK"
-fi
-export QT_QPA_PLATFORM=offscreen
+. scripts/test-env.sh "$work"
 
 # What the tool is told (scripts/tsan.supp says why for each library):
 #  - each process writes its reports to a file of its own, so the report of
