@@ -47,6 +47,18 @@ QStringList TListBox::Items() const
     return items;
 }
 
+QString TListBox::pickedText() const
+{
+    const QListWidgetItem *current = currentItem();
+    if (current && current->isSelected())
+        return current->text();
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->isSelected())
+            return item(i)->text();
+    }
+    return QString();
+}
+
 void TListBox::setItems(const QStringList &items)
 {
     clear();

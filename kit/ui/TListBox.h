@@ -20,6 +20,10 @@ public:
     // Selected items: -1 in single selection, where the count is not available.
     int SelCount() const;
     QStringList Items() const;
+    // The picked item a view is shown for: the one clicked last while it is
+    // picked, else the first picked in list order; empty when none is. The
+    // item clicked last may have been clicked to take it off.
+    QString pickedText() const;
     void setItems(const QStringList &items);
     // Selects the item equal to text, or else the first equal ignoring letter
     // case; -1 when none.

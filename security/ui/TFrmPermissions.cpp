@@ -172,7 +172,8 @@ void TFrmPermissions::LstAvailPermissionsClick()
 void TFrmPermissions::LstUsersClick()
 {
     applyReadiness();
-    CmdUserToTbls->setEnabled(LstUsers->currentItem() != nullptr);
+    // A view is of a picked grantee, never of one just clicked off.
+    CmdUserToTbls->setEnabled(LstUsers->SelCount() > 0);
     BuildPermissionSQL();
 }
 
@@ -205,10 +206,11 @@ void TFrmPermissions::CmdShowSQLClick()
 
 void TFrmPermissions::showViewer(const TListBox *list, const QString &mode)
 {
-    const QListWidgetItem *current = list->currentItem();
-    if (!current)
+    // The picked one: the item clicked last may be a twin clicked off again.
+    const QString picked = list->pickedText();
+    if (picked.isEmpty())
         return;
-    session().SelectedName = unpaddedName(current->text());
+    session().SelectedName = unpaddedName(picked);
     session().PermViewMode = mode;
     context().showModal(QStringLiteral("TFrmUserPerm"));
 }
@@ -225,9 +227,8 @@ void TFrmPermissions::CmdUserToTblsClick()
 
 void TFrmPermissions::CmdEffectivePermClick()
 {
-    // On the table last clicked; without one the screen shows the first table.
-    const QListWidgetItem *current = LstTables->currentItem();
-    session().SelectedName = current ? current->text() : QString();
+    // On the picked table; without one the screen shows the first table.
+    session().SelectedName = LstTables->pickedText();
     session().PermViewMode = QStringLiteral("TABLE");
     context().showModal(QStringLiteral("TFrmEffectivePerm"));
 }

@@ -1,9 +1,6 @@
 #include "security/ui/TFrmUserInRoles.h"
 
-#include "kit/ui/TEdit.h"
-#include "kit/ui/TListBox.h"
 #include "journal/ChangeJournal.h"
-#include "kit/ui/TRadioGroup.h"
 #include "kit/ui/TEdit.h"
 #include "kit/ui/TListBox.h"
 #include "kit/ui/TRadioGroup.h"
@@ -15,21 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-// The picked item a view is shown for: the one clicked last while it is
-// picked, else the first picked.
-QString pickedText(const TListBox *list)
-{
-    const QListWidgetItem *item = list->currentItem();
-    if (item && item->isSelected())
-        return item->text();
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
-}
-
-}
 
 TFrmUserInRoles::TFrmUserInRoles(AppContext &context)
     : SessionScreen(context, QStringLiteral("TFrmUserInRoles"), QStringLiteral("Add/Remove Users To/From Roles"))
@@ -208,7 +190,7 @@ void TFrmUserInRoles::CmdRoles4UserClick()
         messages().showMessage(QStringLiteral("Must select a user first!"));
         return;
     }
-    showRolesForUser(pickedText(LstUser), QStringLiteral("USER"));
+    showRolesForUser(LstUser->pickedText(), QStringLiteral("USER"));
 }
 
 void TFrmUserInRoles::CmdUsers4RoleClick()
@@ -217,5 +199,5 @@ void TFrmUserInRoles::CmdUsers4RoleClick()
         messages().showMessage(QStringLiteral("Must select a role first!"));
         return;
     }
-    showRolesForUser(pickedText(LstRoles), QStringLiteral("ROLE"));
+    showRolesForUser(LstRoles->pickedText(), QStringLiteral("ROLE"));
 }

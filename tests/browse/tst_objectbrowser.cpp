@@ -7,6 +7,7 @@
 #include "kit/ui/TListBox.h"
 #include "kit/ui/TMemo.h"
 #include "session/SqlText.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"
@@ -120,6 +121,26 @@ private slots:
         QCOMPARE(browser.grid()->RowCount(), firstRecord.size() == 2 ? 3 : 2);
         for (int c = 0; c < firstRecord.size(); ++c)
             QCOMPARE(browser.grid()->Cells(c, 1), firstRecord[c]);
+    }
+
+    // A table whose name only stands quoted, beside its twin: the click
+    // shows the records of the table clicked.
+    void hostileTableClickShowsItsOwnRecords_data() { hostile::addRows(); }
+    void hostileTableClickShowsItsOwnRecords()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, twin);
+        QFETCH(QString, written);
+        Browser browser;
+        QVERIFY(browser.open("embedded", {"CREATE TABLE " + written + " (N INTEGER)",
+                                          "CREATE TABLE " + sqlIdentifier(twin) + " (N INTEGER)",
+                                          "INSERT INTO " + written + " VALUES (1)",
+                                          "INSERT INTO " + sqlIdentifier(twin) + " VALUES (2)"}));
+        ui::clickItem(browser.list("LstTbls"), table);
+        QCOMPARE(browser.context.session.PendingSQL, "SELECT *\r\nFROM " + written);
+        QCOMPARE(browser.context.sink.errors, QStringList());
+        QCOMPARE(browser.grid()->RowCount(), 2);
+        QCOMPARE(browser.grid()->Cells(0, 1), QString("1"));
     }
 
     // Names come back from the catalogue padded with blanks; quotes in them are doubled.

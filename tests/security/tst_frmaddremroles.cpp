@@ -3,6 +3,8 @@
 #include "kit/ui/TListBox.h"
 #include "security/ui/TFrmAddRemRoles.h"
 #include "session/TSQLConnection.h"
+#include "session/SqlText.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"
@@ -363,6 +365,30 @@ private slots:
                      QStringList{"0"});
         }
         QCOMPARE(note->text(), QString()); // shown again, nothing is picked
+    }
+
+    // A role whose name only stands quoted, picked after a change of mind to
+    // its twin: the note, the statement and the drop are the picked role's.
+    void hostileRoleDroppedBesideItsTwin_data() { hostile::addRows(); }
+    void hostileRoleDroppedBesideItsTwin()
+    {
+        QFETCH(QString, table); // the role's name here
+        QFETCH(QString, twin);
+        QFETCH(QString, written);
+        RoleScreen s({"CREATE ROLE " + written, "CREATE ROLE " + sqlIdentifier(twin), "GRANT " + written + " TO FU",
+                      "GRANT " + sqlIdentifier(twin) + " TO JO"});
+        for (const QString &role : {table, table, twin, twin, table})
+            ui::clickItem(s.roles(), role);
+        QCOMPARE(s.name()->text(), table);
+        QCOMPARE(s.statement()->text(), "DROP ROLE " + written);
+        QCOMPARE(ui::find<QLabel>(s.screen.get(), "LblSqlNote")->text(),
+                 "Dropped with " + written + ": membership of FU");
+        ui::click(s.button());
+        QCOMPARE(s.context.sink.errors, QStringList());
+        QCOMPARE(s.catalogue(), sorted({"RDB$ADMIN", twin}));
+        QCOMPARE(s.db->unpaddedColumn("SELECT TRIM(TRAILING FROM RDB$USER) || ' ' || TRIM(TRAILING FROM RDB$RELATION_NAME) "
+                                      "FROM RDB$USER_PRIVILEGES WHERE RDB$PRIVILEGE = 'M' AND RDB$USER <> 'SYSDBA'"),
+                 QStringList{"JO " + twin});
     }
 
     void serverRefusalIsShownAndLeavesNoTransaction_data()

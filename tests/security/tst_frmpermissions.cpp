@@ -346,10 +346,11 @@ private slots:
         QVERIFY(p->context.sink.messages.isEmpty());
     }
 
-    void viewUsersForTheCurrentTableEvenWhenDeselected()
+    // The table clicked last was clicked off: the view is of the one still picked.
+    void viewUsersForThePickedTable()
     {
         auto p = permissions(Setup + QStringList{"GRANT SELECT ON T2 TO U2"});
-        p->pick({"T1", "T2", "T2"}, {}, {});
+        p->pick({"T2", "T1", "T1"}, {}, {});
         QCOMPARE(p->tables()->selectedItems().size(), 1);
         ui::click(p->button(p->screen, "CmdTblToUsers"));
         QCOMPARE(p->context.session.SelectedName, QString("T2"));
@@ -375,8 +376,6 @@ private slots:
         p->context.shows.showModeless(indexes);
 
         ui::clickItem(p->grantees(), "U1");
-        ui::clickItem(p->grantees(), "U1");
-        QCOMPARE(p->grantees()->selectedItems().size(), 0);
         ui::click(p->button(p->screen, "CmdUserToTbls"));
         QCOMPARE(p->context.session.SelectedName, QString("U1"));
         QCOMPARE(p->context.session.PermViewMode, QString("USER"));
