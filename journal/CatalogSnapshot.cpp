@@ -83,11 +83,19 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 "SELECT r.RDB$OWNER_NAME, rf.RDB$FIELD_NAME, rf.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, "
                 "COALESCE(f.RDB$FIELD_SUB_TYPE, 0), COALESCE(f.RDB$FIELD_SCALE, 0), COALESCE(f.RDB$FIELD_PRECISION, 0), "
                 "COALESCE(f.RDB$CHARACTER_LENGTH, 0), f.RDB$FIELD_LENGTH, COALESCE(rf.RDB$NULL_FLAG, 0), "
-                "cs.RDB$CHARACTER_SET_NAME, rf.RDB$DEFAULT_SOURCE, f.RDB$COMPUTED_SOURCE "
+                "cs.RDB$CHARACTER_SET_NAME, rf.RDB$DEFAULT_SOURCE, f.RDB$COMPUTED_SOURCE, "
+                // The collation the column declares beyond what its type (its
+                // domain's or its own) brings: none for the character set's
+                // default, none for the domain's own.
+                "IIF(COALESCE(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) = "
+                "IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', 0, COALESCE(f.RDB$COLLATION_ID, 0)), NULL, "
+                "co.RDB$COLLATION_NAME) "
                 "FROM RDB$RELATIONS r "
                 "LEFT JOIN RDB$RELATION_FIELDS rf ON rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
                 "LEFT JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
                 "LEFT JOIN RDB$CHARACTER_SETS cs ON cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+                "LEFT JOIN RDB$COLLATIONS co ON co.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+                "AND co.RDB$COLLATION_ID = COALESCE(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) "
                 "WHERE r.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
             {table.name}, [&](TSQLQuery &query) {
                 table.exists = true;
@@ -113,6 +121,8 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 column.notNull = rowNumber(query, 9) != 0;
                 column.defaultSource = text(query, 11);
                 column.computedSource = text(query, 12);
+                if (textual)
+                    column.collation = rowName(query, 13);
                 if (type == 14 || type == 37) {
                     column.family = ColumnSnapshot::Text;
                     column.length = charLength > 0 ? charLength : byteLength;

@@ -16,6 +16,7 @@ struct ColumnSnapshot {
     QString type;        // the declared type ("VARCHAR(35)"), of its domain when it has one
     QString domain;      // the user domain it is built on, else empty
     QString charset;     // of a string or text blob column, else empty
+    QString collation;   // a COLLATE of the column's own, beyond its type's or domain's; else empty
     QString defaultSource; // "DEFAULT 0", as stored; empty for none
     QString computedSource; // the expression of a COMPUTED BY column, else empty
     bool notNull = false;  // NOT NULL on the column itself (a domain's is in the domain)

@@ -219,6 +219,8 @@ QString columnDefinition(const ColumnSnapshot &column)
         definition += QLatin1Char(' ') + column.defaultSource;
     if (column.notNull)
         definition += QStringLiteral(" NOT NULL");
+    if (!column.collation.isEmpty())
+        definition += QStringLiteral(" COLLATE ") + id(column.collation);
     return definition;
 }
 

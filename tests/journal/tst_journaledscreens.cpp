@@ -6,6 +6,7 @@
 #include "session/SqlText.h"
 #include "session/TSQLConnection.h"
 #include "tests/support/CatalogueState.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/ServerUsers.h"
 #include "tests/support/TestDatabase.h"
@@ -28,6 +29,16 @@ const QStringList Base = {
     "CREATE TABLE ORDERS (\"Key\" INTEGER NOT NULL, \"Note\" VARCHAR(20), REF INTEGER)",
     "CREATE ROLE \"low role\"",
     "CREATE ROLE CLERK",
+};
+
+// Columns built on domains beside columns with a collation or a default of
+// their own.
+const QStringList Domains = {
+    "CREATE DOMAIN D_CODE AS VARCHAR(10) CHARACTER SET UTF8",
+    "CREATE DOMAIN D_CHECKED AS VARCHAR(10) DEFAULT 'none' NOT NULL CHECK (VALUE <> '')",
+    "CREATE TABLE \"Stock\" (ID INTEGER NOT NULL, CODE D_CODE DEFAULT 'A' NOT NULL, KIND D_CHECKED, "
+    "NAME VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE_CI, LABEL D_CODE COLLATE UNICODE_CI_AI, "
+    "QTY INTEGER DEFAULT 0, CONSTRAINT PK_STOCK PRIMARY KEY (ID))",
 };
 
 // The program's screens over a database of their own, with a journal.
@@ -273,6 +284,80 @@ private slots:
         s.undoChangesOf("TFrmIndexes");
         QCOMPARE(s.context.sink.messages.size(), 1);
         QCOMPARE(catalogueState(*s.db), widened);
+    }
+
+    // Columns built on domains, with defaults and collations of their own:
+    // a table dropped comes back with them, a key dropped leaves them alone.
+    void domainColumnsTakenBack_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("table dropped") << QStringList{"show TFrmTables", "pick LstTableNames Stock", "click CmdRemoveTable"};
+        QTest::newRow("primary key dropped")
+            << QStringList{"show TFrmIndexes", "pick LstTableNames Stock", "choose CmbActions Set Primary Key",
+                           "click CmdCommit"};
+        QTest::newRow("NOT NULL set on a domain column")
+            << QStringList{"show TFrmIndexes", "pick LstTableNames Stock", "choose CmbActions Set Nullable",
+                           "pick LstFldNames LABEL", "click CmdCommit"};
+    }
+    void domainColumnsTakenBack()
+    {
+        QFETCH(QStringList, steps);
+        Journaled s(TestDatabase::server(Domains));
+        const QStringList before = catalogueState(*s.db);
+        for (const QString &line : steps)
+            s.step(line);
+        QCOMPARE(s.context.sink.errors, QStringList());
+        QVERIFY2(catalogueState(*s.db) != before, "the screen changed nothing");
+        s.undoChangesOf(s.current->objectName());
+        QCOMPARE(s.context.sink.errors, QStringList());
+        QCOMPARE(catalogueState(*s.db), before);
+    }
+
+    // Names that stand in a statement only between double quotes: the undo
+    // of a table, a foreign key, an index dropped and a grant revoked brings
+    // back the named object, not its twin.
+    void hostileNamesTakenBack_data()
+    {
+        hostile::addRows();
+    }
+    void hostileNamesTakenBack()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, twin);
+        const QString name = sqlIdentifier(table);
+        QStringList setup = hostile::schema(table, twin);
+        setup << "CREATE ROLE CLERK"
+              << "CREATE UNIQUE DESCENDING INDEX " + name + " ON " + name + " (\"Ref\", \"Key\")"
+              << "GRANT SELECT, UPDATE(\"Note\") ON " + name + " TO ROLE CLERK WITH GRANT OPTION";
+        const QList<QStringList> changes = {
+            {"show TFrmFK", "pick LstTblSrc " + table, "row LstExistingKeys 0", "click CmdCommit"},
+            {"show TFrmIndexes", "pick LstTableNames " + table, "choose CmbActions Set Unique Index", "index",
+             "click CmdCommit"},
+            {"show TFrmPermissions", "radio RGModeGR 1", "radio RGModeUR 1", "pick LstTables " + table,
+             "pick LstAvailPermissions ALL", "pick LstUsers CLERK", "click CmdCommit"},
+            {"show TFrmTables", "pick LstTableNames " + table, "click CmdRemoveTable"},
+        };
+        // Each change is taken back before the next, so one database serves all.
+        Journaled s(TestDatabase::server(setup));
+        const QStringList before = catalogueState(*s.db);
+        for (const QStringList &steps : changes) {
+            for (const QString &line : steps) {
+                if (line != "index") {
+                    s.step(line);
+                    continue;
+                }
+                // The row of the index in the list of the table's keys.
+                auto *info = ui::find<QListWidget>(s.current, "LstTblInfo");
+                const auto rows = info->findItems(" " + table + " ", Qt::MatchContains);
+                QCOMPARE(rows.size(), 1);
+                ui::clickItem(info, info->row(rows.first()));
+            }
+            QCOMPARE(s.context.sink.errors, QStringList());
+            QVERIFY2(catalogueState(*s.db) != before, qPrintable(steps.first() + " changed nothing"));
+            s.undoChangesOf(s.current->objectName());
+            QCOMPARE(s.context.sink.errors, QStringList());
+            QCOMPARE(catalogueState(*s.db), before);
+        }
     }
 
     void refusedChangeNotJournaled()

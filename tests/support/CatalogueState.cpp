@@ -26,7 +26,9 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "|| f.RDB$FIELD_TYPE || '|' || COALESCE(f.RDB$FIELD_SUB_TYPE, 0) || '|' || f.RDB$FIELD_LENGTH || '|' "
             "|| COALESCE(f.RDB$FIELD_PRECISION, 0) || '|' || COALESCE(f.RDB$FIELD_SCALE, 0) || '|' "
             "|| COALESCE(f.RDB$CHARACTER_SET_ID, -1) || '|' || COALESCE(rf.RDB$NULL_FLAG, 0) || '|' "
-            "|| IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', TRIM(TRAILING FROM rf.RDB$FIELD_SOURCE)) "
+            "|| IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', TRIM(TRAILING FROM rf.RDB$FIELD_SOURCE)) || '|' "
+            "|| COALESCE(rf.RDB$COLLATION_ID, -1) || '|' || COALESCE(f.RDB$COLLATION_ID, -1) || '|' "
+            "|| COALESCE(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(1000)), '') "
             "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
             "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
