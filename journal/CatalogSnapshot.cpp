@@ -89,17 +89,26 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 // default, none for the domain's own.
                 "IIF(COALESCE(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) = "
                 "IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', 0, COALESCE(f.RDB$COLLATION_ID, 0)), NULL, "
-                "co.RDB$COLLATION_NAME) "
+                "co.RDB$COLLATION_NAME), "
+                "COALESCE(r.RDB$RELATION_TYPE, 0), r.RDB$EXTERNAL_FILE, rf.RDB$IDENTITY_TYPE, g.RDB$INITIAL_VALUE "
                 "FROM RDB$RELATIONS r "
                 "LEFT JOIN RDB$RELATION_FIELDS rf ON rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
                 "LEFT JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
                 "LEFT JOIN RDB$CHARACTER_SETS cs ON cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
                 "LEFT JOIN RDB$COLLATIONS co ON co.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
                 "AND co.RDB$COLLATION_ID = COALESCE(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) "
+                "LEFT JOIN RDB$GENERATORS g ON g.RDB$GENERATOR_NAME = rf.RDB$GENERATOR_NAME "
                 "WHERE r.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
             {table.name}, [&](TSQLQuery &query) {
                 table.exists = true;
                 table.owner = rowName(query, 0);
+                switch (rowNumber(query, 14)) {
+                case 4: table.kind = TableSnapshot::TemporaryPreserveRows; break;
+                case 5: table.kind = TableSnapshot::TemporaryDeleteRows; break;
+                case 2: table.kind = TableSnapshot::External; break;
+                default: table.kind = TableSnapshot::Persistent; break;
+                }
+                table.externalFile = text(query, 15);
                 ColumnSnapshot column;
                 column.name = rowName(query, 1);
                 if (column.name.isEmpty())
@@ -123,6 +132,9 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 column.computedSource = text(query, 12);
                 if (textual)
                     column.collation = rowName(query, 13);
+                column.identity = !query.Fields(16).IsNull();
+                if (column.identity)
+                    column.identityStart = text(query, 17).toLongLong();
                 if (type == 14 || type == 37) {
                     column.family = ColumnSnapshot::Text;
                     column.length = charLength > 0 ? charLength : byteLength;

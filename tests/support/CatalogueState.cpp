@@ -21,6 +21,9 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "|| ' ' || ref.RDB$DELETE_RULE FROM RDB$REF_CONSTRAINTS ref "
             "WHERE ref.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME), '') "
             "FROM RDB$RELATION_CONSTRAINTS rc ORDER BY 1");
+    section("table",
+            "SELECT RDB$RELATION_NAME || '|' || COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
     section("column",
             "SELECT rf.RDB$RELATION_NAME || '|' || rf.RDB$FIELD_NAME || '|' || rf.RDB$FIELD_POSITION || '|' "
             "|| f.RDB$FIELD_TYPE || '|' || COALESCE(f.RDB$FIELD_SUB_TYPE, 0) || '|' || f.RDB$FIELD_LENGTH || '|' "
@@ -28,7 +31,9 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "|| COALESCE(f.RDB$CHARACTER_SET_ID, -1) || '|' || COALESCE(rf.RDB$NULL_FLAG, 0) || '|' "
             "|| IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', TRIM(TRAILING FROM rf.RDB$FIELD_SOURCE)) || '|' "
             "|| COALESCE(rf.RDB$COLLATION_ID, -1) || '|' || COALESCE(f.RDB$COLLATION_ID, -1) || '|' "
-            "|| COALESCE(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(1000)), '') "
+            "|| COALESCE(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(1000)), '') || '|' || COALESCE(rf.RDB$IDENTITY_TYPE, -1) "
+            "|| COALESCE(' start ' || (SELECT g.RDB$INITIAL_VALUE FROM RDB$GENERATORS g "
+            "WHERE g.RDB$GENERATOR_NAME = rf.RDB$GENERATOR_NAME), '') "
             "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
             "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
@@ -42,8 +47,9 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "SELECT RDB$USER || '|' || RDB$USER_TYPE || '|' || RDB$PRIVILEGE || '|' || RDB$RELATION_NAME || '|' "
             "|| RDB$OBJECT_TYPE || '|' || COALESCE(RDB$FIELD_NAME, '') || '|' || COALESCE(RDB$GRANT_OPTION, 0) "
             "|| '|' || RDB$GRANTOR FROM RDB$USER_PRIVILEGES "
-            // The server's own USAGE on a column's implicit domain stays behind when the table goes.
-            "WHERE NOT (RDB$OBJECT_TYPE = 9 AND RDB$RELATION_NAME STARTING WITH 'RDB$') ORDER BY 1");
+            // The server's own USAGE on a column's implicit domain, or an identity's
+            // generator, stays behind when the table goes.
+            "WHERE NOT (RDB$OBJECT_TYPE IN (9, 14) AND RDB$RELATION_NAME STARTING WITH 'RDB$') ORDER BY 1");
     section("role", "SELECT RDB$ROLE_NAME || '|' || RDB$OWNER_NAME FROM RDB$ROLES ORDER BY 1");
     for (const QString &user : users) {
         section("user",

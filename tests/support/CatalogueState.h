@@ -9,7 +9,7 @@ class TestDatabase;
 // their fields and rules (RDB$RELATION_CONSTRAINTS), NOT NULL constraints by
 // their field (their INTEG_n name is new whenever one is made), the columns
 // with position, type, size, character set, NOT NULL,
-// domain, collation and default (RDB$RELATION_FIELDS), the indexes that back no constraint, the grants (RDB$USER_PRIVILEGES) and roles
+// domain, collation, default and identity (RDB$RELATION_FIELDS), the indexes that back no constraint, the grants (RDB$USER_PRIVILEGES) and roles
 // (RDB$ROLES) of the database, and the users named (SEC$USERS, which the
 // whole test server shares) with their names and whether they are active.
 QStringList catalogueState(const TestDatabase &db, const QStringList &users = {});
