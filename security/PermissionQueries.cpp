@@ -5,14 +5,16 @@
 
 QString granteesOfTableQuery(const QString &table)
 {
+    // Type 0 is a table or view: a role or procedure may bear the same name.
     return QStringLiteral("SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = ")
-        + sqlQuoted(table);
+        + sqlQuoted(table) + QStringLiteral(" AND RDB$OBJECT_TYPE = 0");
 }
 
 QString tablesOfGranteeQuery(const QString &grantee)
 {
+    // Tables and views only: not the roles held, nor the procedures one may run.
     return QStringLiteral("SELECT DISTINCT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES WHERE (RDB$USER = ")
-        + sqlQuoted(grantee) + QStringLiteral(") AND (RDB$PRIVILEGE <> 'M')");
+        + sqlQuoted(grantee) + QStringLiteral(") AND (RDB$OBJECT_TYPE = 0)");
 }
 
 QString privilegesOnTableQuery(const QString &grantee, const QString &table)
@@ -29,7 +31,9 @@ QString privilegesOnTableQuery(const QString &grantee, const QString &table)
         QStringLiteral("  END "),
         QStringLiteral("FROM RDB$USER_PRIVILEGES "),
         QStringLiteral("WHERE (RDB$USER = ") + sqlQuoted(grantee) + QStringLiteral(") ")
-            + QStringLiteral("AND (RDB$RELATION_NAME = ") + sqlQuoted(table) + QStringLiteral(");"),
+            + QStringLiteral("AND (RDB$RELATION_NAME = ") + sqlQuoted(table) + QStringLiteral(") ")
+            // Not a membership of a role that bears the table's name.
+            + QStringLiteral("AND (RDB$OBJECT_TYPE = 0);"),
     };
     return lines.join(LineBreak);
 }

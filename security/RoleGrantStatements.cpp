@@ -32,5 +32,5 @@ QString rolesOfUserQuery(const QString &user)
 QString granteesOfRoleQuery(const QString &role)
 {
     return QStringLiteral("SELECT RDB$USER ") + LineBreak + QStringLiteral("FROM RDB$USER_PRIVILEGES ") + LineBreak
-        + QStringLiteral("WHERE RDB$RELATION_NAME = ") + sqlQuoted(role) + QStringLiteral(";");
+        + QStringLiteral("WHERE RDB$RELATION_NAME = ") + sqlQuoted(role) + QStringLiteral(" AND RDB$PRIVILEGE = 'M';");
 }

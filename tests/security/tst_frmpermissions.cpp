@@ -359,7 +359,7 @@ private slots:
         QVERIFY(viewer.isVisible());
         QCOMPARE(p->label(&viewer, "LblInstructions"), QString("List of Users"));
         QCOMPARE(p->memo(&viewer, "TxtSql"),
-                 QString("SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'T2'"));
+                 QString("SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'T2' AND RDB$OBJECT_TYPE = 0"));
         QCOMPARE(p->list(&viewer, "LstUserPerm")->Items(), QStringList({"SYSDBA", "U2"}));
         // The grantees of a table lead nowhere.
         ui::clickItem(p->list(&viewer, "LstUserPerm"), "U2");

@@ -329,7 +329,8 @@ private slots:
         auto &view = ui::screen<TFrmRolesForUser>(m->context);
         QCOMPARE(m->label(&view, "LblInstructions"), QString());
         QCOMPARE(m->memo(&view, "TxtSql"),
-                 "SELECT RDB$USER \r\nFROM RDB$USER_PRIVILEGES \r\nWHERE RDB$RELATION_NAME = '" + role + "';");
+                 "SELECT RDB$USER \r\nFROM RDB$USER_PRIVILEGES \r\nWHERE RDB$RELATION_NAME = '" + role
+                     + "' AND RDB$PRIVILEGE = 'M';");
         QStringList listed;
         for (const QString &item : m->list(&view, "LstUserRole")->Items())
             listed << item.trimmed();

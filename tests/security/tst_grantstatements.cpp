@@ -142,20 +142,20 @@ private slots:
                "WHERE RDB$USER = 'O''Brien' AND \r\nRDB$PRIVILEGE = 'M'";
         QTest::newRow("grantees of a role")
             << granteesOfRoleQuery("R1")
-            << "SELECT RDB$USER \r\nFROM RDB$USER_PRIVILEGES \r\nWHERE RDB$RELATION_NAME = 'R1';";
+            << "SELECT RDB$USER \r\nFROM RDB$USER_PRIVILEGES \r\nWHERE RDB$RELATION_NAME = 'R1' AND RDB$PRIVILEGE = 'M';";
         QTest::newRow("grantees of a table, quote doubled")
             << granteesOfTableQuery("O'Neil")
-            << "SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'O''Neil'";
+            << "SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'O''Neil' AND RDB$OBJECT_TYPE = 0";
         QTest::newRow("tables of a grantee")
             << tablesOfGranteeQuery("U1")
             << "SELECT DISTINCT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES WHERE (RDB$USER = 'U1') "
-               "AND (RDB$PRIVILEGE <> 'M')";
+               "AND (RDB$OBJECT_TYPE = 0)";
         QTest::newRow("privileges on a table, both names' quotes doubled")
             << privilegesOnTableQuery("O'Brien", "it's")
             << "SELECT \r\n  CASE RDB$PRIVILEGE \r\n    WHEN 'S' THEN 'SELECT' \r\n    WHEN 'D' THEN 'DELETE' \r\n"
                "    WHEN 'I' THEN 'INSERT' \r\n    WHEN 'U' THEN 'UPDATE' \r\n    WHEN 'R' THEN 'REFERENCE' \r\n"
                "    ELSE 'unknown'\r\n  END \r\nFROM RDB$USER_PRIVILEGES \r\n"
-               "WHERE (RDB$USER = 'O''Brien') AND (RDB$RELATION_NAME = 'it''s');";
+               "WHERE (RDB$USER = 'O''Brien') AND (RDB$RELATION_NAME = 'it''s') AND (RDB$OBJECT_TYPE = 0);";
     }
     void queries()
     {

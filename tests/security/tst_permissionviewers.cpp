@@ -119,7 +119,7 @@ private slots:
         auto &screen = ui::screen<TFrmTbl4Role>(v->context);
         QCOMPARE(v->memo(&screen, "TxtSql"),
                  QString("SELECT DISTINCT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES WHERE (RDB$USER = 'R1') "
-                         "AND (RDB$PRIVILEGE <> 'M')"));
+                         "AND (RDB$OBJECT_TYPE = 0)"));
         QCOMPARE(v->listed<TFrmTbl4Role>("R2", ""), QStringList());
         QCOMPARE(v->label(&screen, "LblInstructions"), QString("Click table name to view permissions."));
 
@@ -183,7 +183,7 @@ private slots:
                  QString("SELECT \r\n  CASE RDB$PRIVILEGE \r\n    WHEN 'S' THEN 'SELECT' \r\n    WHEN 'D' THEN 'DELETE' \r\n"
                          "    WHEN 'I' THEN 'INSERT' \r\n    WHEN 'U' THEN 'UPDATE' \r\n    WHEN 'R' THEN 'REFERENCE' \r\n"
                          "    ELSE 'unknown'\r\n  END \r\nFROM RDB$USER_PRIVILEGES \r\n"
-                         "WHERE (RDB$USER = 'R1') AND (RDB$RELATION_NAME = 'T1');"));
+                         "WHERE (RDB$USER = 'R1') AND (RDB$RELATION_NAME = 'T1') AND (RDB$OBJECT_TYPE = 0);"));
         QCOMPARE(v->shownNames(), QStringList({"TFrmUserPerm", "TFrmTblPerm"}));
     }
 };

@@ -121,7 +121,8 @@ private slots:
             ui::click(f.button(&screen, "CmdTblToUsers"));
             auto &viewer = ui::screen<TFrmUserPerm>(f.context);
             QCOMPARE(f.memo(&viewer, "TxtSql"),
-                     "SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = " + sqlQuoted(table));
+                     "SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = " + sqlQuoted(table)
+                         + " AND RDB$OBJECT_TYPE = 0");
             QCOMPARE(sorted(f.list(&viewer, "LstUserPerm")->Items()), QStringList({"Mixed", "SYSDBA", "Sales Team"}));
             viewer.hide();
             ui::click(f.button(&screen, "CmdUserToTbls"));
@@ -220,6 +221,47 @@ private slots:
         ui::click(f.button(&screen, "CmdUserInRole"));
         QCOMPARE(f.context.sink.errors, QStringList());
         QCOMPARE(f.privileges(), before);
+    }
+
+    // A role and a table may share a name: the users of the role are its
+    // members, the users of the table hold privileges on it. A user's tables
+    // are tables, not the procedures he may run.
+    void roleAndTableOfOneNameKeepTheirOwnRows()
+    {
+        GrantsFixture f(TestDatabase::embedded({"CREATE TABLE \"Sales Team\" (A INTEGER)", "CREATE ROLE \"Sales Team\"",
+                                                "CREATE PROCEDURE P AS BEGIN END", "GRANT SELECT ON \"Sales Team\" TO U1",
+                                                "GRANT EXECUTE ON PROCEDURE P TO U1", "GRANT \"Sales Team\" TO U2",
+                                                "GRANT \"Sales Team\" TO U3", "GRANT INSERT ON \"Sales Team\" TO U3"}));
+        auto &membership = f.show<TFrmUserInRoles>();
+        ui::clickRadio(ui::find<TRadioGroup>(&membership, "RGRUMode"), 1);
+        ui::clickItem(f.list(&membership, "LstRoles"), "Sales Team");
+        ui::click(f.button(&membership, "CmdUsers4Role"));
+        auto &members = ui::screen<TFrmRolesForUser>(f.context);
+        QCOMPARE(sorted(f.list(&members, "LstUserRole")->Items()), QStringList({"U2", "U3"}));
+        members.hide();
+        membership.hide();
+
+        auto &permissions = f.show<TFrmPermissions>();
+        ui::clickItem(f.list(&permissions, "LstTables"), "Sales Team");
+        ui::click(f.button(&permissions, "CmdTblToUsers"));
+        auto &viewer = ui::screen<TFrmUserPerm>(f.context);
+        QCOMPARE(sorted(f.list(&viewer, "LstUserPerm")->Items()), QStringList({"SYSDBA", "U1", "U3"}));
+        viewer.hide();
+        ui::clickItem(f.list(&permissions, "LstUsers"), "U1");
+        ui::click(f.button(&permissions, "CmdUserToTbls"));
+        QCOMPARE(f.list(&viewer, "LstUserPerm")->Items(), QStringList{"Sales Team"});
+        ui::clickItem(f.list(&viewer, "LstUserPerm"), "Sales Team");
+        auto &privileges = ui::screen<TFrmTblPerm>(f.context);
+        QCOMPARE(f.list(&privileges, "LstUserPerm")->Items(), QStringList{"SELECT"});
+        privileges.hide();
+        viewer.hide();
+        // A member of the role of that name: his privileges on the table, not his membership.
+        ui::clickItem(f.list(&permissions, "LstUsers"), "U1");
+        ui::clickItem(f.list(&permissions, "LstUsers"), "U3");
+        ui::click(f.button(&permissions, "CmdUserToTbls"));
+        QCOMPARE(f.list(&viewer, "LstUserPerm")->Items(), QStringList{"Sales Team"});
+        ui::clickItem(f.list(&viewer, "LstUserPerm"), "Sales Team");
+        QCOMPARE(f.list(&privileges, "LstUserPerm")->Items(), QStringList{"INSERT"});
     }
 
     // Who may do what on the picked table: its own grantees, not its twin's.
