@@ -156,8 +156,8 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
     forEachRow(connection,
             QStringLiteral(
                 "SELECT 0, rc.RDB$CONSTRAINT_NAME, rc.RDB$CONSTRAINT_TYPE, s.RDB$FIELD_NAME, "
-                "CAST(NULL AS CHAR(11)), CAST(NULL AS CHAR(11)), CAST(NULL AS CHAR(63)), "
-                "CAST(NULL AS BLOB SUB_TYPE TEXT), 0, 0, "
+                "CAST(NULL AS CHAR(11)), CAST(NULL AS CHAR(11)), CAST(rc.RDB$INDEX_NAME AS CHAR(63)), "
+                "CAST(NULL AS BLOB SUB_TYPE TEXT), 0, COALESCE(i.RDB$INDEX_TYPE, 0), "
                 "CASE rc.RDB$CONSTRAINT_TYPE WHEN 'PRIMARY KEY' THEN 0 WHEN 'UNIQUE' THEN 1 ELSE 2 END AS KIND, "
                 "i.RDB$INDEX_ID AS IX, s.RDB$FIELD_POSITION AS POS "
                 "FROM RDB$RELATION_CONSTRAINTS rc "
@@ -222,6 +222,10 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                     constraint.type = text(query, 2);
                     if (part == Check)
                         constraint.checkSource = text(query, 7);
+                    if (part == Key) {
+                        constraint.indexName = rowName(query, 6);
+                        constraint.descending = rowNumber(query, 9) != 0;
+                    }
                     table.constraints << constraint;
                 }
                 if (!field.isEmpty())

@@ -41,6 +41,8 @@ struct ConstraintSnapshot {
     QString onUpdate;    // FOREIGN KEY rules as stored ("RESTRICT" when none was given)
     QString onDelete;
     QString checkSource; // CHECK: "check (...)" as stored
+    QString indexName;   // the index under a key: its own name when one was given
+    bool descending = false;
 
     bool operator==(const ConstraintSnapshot &other) const = default;
 };

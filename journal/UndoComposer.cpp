@@ -237,15 +237,21 @@ QString constraintDefinition(const ConstraintSnapshot &constraint)
     if (constraint.type == QLatin1String("CHECK"))
         return definition + constraint.checkSource;
     definition += constraint.type + QStringLiteral(" (") + idList(constraint.fields) + QLatin1Char(')');
-    if (constraint.type != QLatin1String("FOREIGN KEY"))
-        return definition;
-    definition += QStringLiteral(" REFERENCES ") + id(constraint.referencedTable) + QStringLiteral(" (")
-        + idList(constraint.referencedFields) + QLatin1Char(')');
-    // RESTRICT is what the server stores when no rule was given.
-    if (!constraint.onDelete.isEmpty() && constraint.onDelete != QLatin1String("RESTRICT"))
-        definition += QStringLiteral(" ON DELETE ") + constraint.onDelete;
-    if (!constraint.onUpdate.isEmpty() && constraint.onUpdate != QLatin1String("RESTRICT"))
-        definition += QStringLiteral(" ON UPDATE ") + constraint.onUpdate;
+    if (constraint.type == QLatin1String("FOREIGN KEY")) {
+        definition += QStringLiteral(" REFERENCES ") + id(constraint.referencedTable) + QStringLiteral(" (")
+            + idList(constraint.referencedFields) + QLatin1Char(')');
+        // RESTRICT is what the server stores when no rule was given.
+        if (!constraint.onDelete.isEmpty() && constraint.onDelete != QLatin1String("RESTRICT"))
+            definition += QStringLiteral(" ON DELETE ") + constraint.onDelete;
+        if (!constraint.onUpdate.isEmpty() && constraint.onUpdate != QLatin1String("RESTRICT"))
+            definition += QStringLiteral(" ON UPDATE ") + constraint.onUpdate;
+    }
+    // An index the server named (RDB$PRIMARY1, ...) cannot be named again;
+    // one named as the constraint is what the server makes anyway.
+    const QString &index = constraint.indexName;
+    if (constraint.descending || (!index.isEmpty() && index != constraint.name && !index.startsWith(QLatin1String("RDB$"))))
+        definition += (constraint.descending ? QStringLiteral(" USING DESC INDEX ") : QStringLiteral(" USING INDEX "))
+            + id(index);
     return definition;
 }
 

@@ -106,8 +106,8 @@ private slots:
         QTest::addColumn<TableSnapshot>("after");
         QTest::addColumn<QString>("undo");
         const TableSnapshot plain = table("low t", {column("ID", "INTEGER", true), column("Note", "VARCHAR(20)")});
-        ConstraintSnapshot key{"INTEG_4", "PRIMARY KEY", {"ID"}, {}, {}, {}, {}, {}};
-        ConstraintSnapshot foreign{"fk p", "FOREIGN KEY", {"Note"}, "P", {"CODE"}, "RESTRICT", "CASCADE", {}};
+        ConstraintSnapshot key{"INTEG_4", "PRIMARY KEY", {"ID"}, {}, {}, {}, {}, {}, {}, false};
+        ConstraintSnapshot foreign{"fk p", "FOREIGN KEY", {"Note"}, "P", {"CODE"}, "RESTRICT", "CASCADE", {}, {}, false};
         TableSnapshot keyed = plain;
         keyed.constraints = {key, foreign};
 
@@ -169,7 +169,8 @@ private slots:
     void droppedTableMadeAgainAsItWas()
     {
         TableSnapshot dropped = table("low t", {column("ID", "INTEGER", true), column("Note", "VARCHAR(20)")},
-                                      {{"INTEG_4", "PRIMARY KEY", {"ID"}, {}, {}, {}, {}, {}}, {"ck", "CHECK", {}, {}, {}, {}, {}, "check (ID > 0)"}});
+                                      {{"INTEG_4", "PRIMARY KEY", {"ID"}, {}, {}, {}, {}, {}, "RDB$PRIMARY2", false},
+                                       {"ck", "CHECK", {}, {}, {}, {}, {}, "check (ID > 0)", {}, false}});
         dropped.columns[1].defaultSource = "DEFAULT 'none'";
         dropped.indexes = {{"ix note", false, true, {"Note"}, {}}};
         dropped.grants = {row("R", 13, "S", "low t")};

@@ -20,6 +20,10 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "|| '|' || COALESCE((SELECT TRIM(TRAILING FROM ref.RDB$CONST_NAME_UQ) || ' ' || ref.RDB$UPDATE_RULE "
             "|| ' ' || ref.RDB$DELETE_RULE FROM RDB$REF_CONSTRAINTS ref "
             "WHERE ref.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME), '') "
+            // The index under a key by a name of its own, and its direction.
+            "|| '|' || IIF(rc.RDB$INDEX_NAME STARTING WITH 'RDB$' OR rc.RDB$INDEX_NAME = rc.RDB$CONSTRAINT_NAME, '', "
+            "COALESCE(TRIM(TRAILING FROM rc.RDB$INDEX_NAME), '')) || '|' || COALESCE((SELECT i.RDB$INDEX_TYPE FROM "
+            "RDB$INDICES i WHERE i.RDB$INDEX_NAME = rc.RDB$INDEX_NAME), 0) "
             "FROM RDB$RELATION_CONSTRAINTS rc ORDER BY 1");
     section("table",
             "SELECT RDB$RELATION_NAME || '|' || COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS "

@@ -6,7 +6,8 @@ class TestDatabase;
 
 // What a change may touch, one line per fact, to compare before a change with
 // after its undo: the key, unique, foreign key and check constraints with
-// their fields and rules (RDB$RELATION_CONSTRAINTS), NOT NULL constraints by
+// their fields, rules and the name and direction of the index under them
+// (RDB$RELATION_CONSTRAINTS), NOT NULL constraints by
 // their field (their INTEG_n name is new whenever one is made), the columns
 // with position, type, size, character set, NOT NULL,
 // domain, collation, default and identity (RDB$RELATION_FIELDS), the indexes that back no constraint, the grants (RDB$USER_PRIVILEGES) and roles
