@@ -90,7 +90,8 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 "IIF(COALESCE(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) = "
                 "IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', 0, COALESCE(f.RDB$COLLATION_ID, 0)), NULL, "
                 "co.RDB$COLLATION_NAME), "
-                "COALESCE(r.RDB$RELATION_TYPE, 0), r.RDB$EXTERNAL_FILE, rf.RDB$IDENTITY_TYPE, g.RDB$INITIAL_VALUE "
+                "COALESCE(r.RDB$RELATION_TYPE, 0), r.RDB$EXTERNAL_FILE, rf.RDB$IDENTITY_TYPE, g.RDB$INITIAL_VALUE, "
+                "rf.RDB$DESCRIPTION, r.RDB$DESCRIPTION "
                 "FROM RDB$RELATIONS r "
                 "LEFT JOIN RDB$RELATION_FIELDS rf ON rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
                 "LEFT JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
@@ -109,6 +110,7 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 default: table.kind = TableSnapshot::Persistent; break;
                 }
                 table.externalFile = text(query, 15);
+                table.description = query.Fields(19).AsString();
                 ColumnSnapshot column;
                 column.name = rowName(query, 1);
                 if (column.name.isEmpty())
@@ -132,6 +134,7 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 column.computedSource = text(query, 12);
                 if (textual)
                     column.collation = rowName(query, 13);
+                column.description = query.Fields(18).AsString();
                 column.identity = !query.Fields(16).IsNull();
                 if (column.identity)
                     column.identityStart = text(query, 17).toLongLong();
@@ -180,7 +183,8 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                 "LEFT JOIN RDB$TRIGGERS t ON t.RDB$TRIGGER_NAME = cc.RDB$TRIGGER_NAME "
                 "WHERE rc.RDB$RELATION_NAME = ? AND rc.RDB$CONSTRAINT_TYPE = 'CHECK' AND t.RDB$TRIGGER_TYPE = 1 "
                 "UNION ALL "
-                "SELECT 3, i.RDB$INDEX_NAME, NULL, s.RDB$FIELD_NAME, NULL, NULL, NULL, i.RDB$EXPRESSION_SOURCE, "
+                "SELECT 3, i.RDB$INDEX_NAME, NULL, s.RDB$FIELD_NAME, IIF(i.RDB$INDEX_INACTIVE = 1, 'INACTIVE', NULL), "
+                "NULL, NULL, i.RDB$EXPRESSION_SOURCE, "
                 "COALESCE(i.RDB$UNIQUE_FLAG, 0), COALESCE(i.RDB$INDEX_TYPE, 0), 0, i.RDB$INDEX_ID, s.RDB$FIELD_POSITION "
                 "FROM RDB$INDICES i "
                 "LEFT JOIN RDB$RELATION_CONSTRAINTS rc ON rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
@@ -198,6 +202,7 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                         index.unique = rowNumber(query, 8) != 0;
                         index.descending = rowNumber(query, 9) != 0;
                         index.expression = text(query, 7);
+                        index.inactive = text(query, 4) == QLatin1String("INACTIVE");
                         table.indexes << index;
                     }
                     if (!field.isEmpty())

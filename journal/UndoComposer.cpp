@@ -264,8 +264,12 @@ QString createIndex(const QString &table, const IndexSnapshot &index)
         sql += QStringLiteral("DESCENDING ");
     sql += QStringLiteral("INDEX ") + id(index.name) + QStringLiteral(" ON ") + id(table);
     if (!index.expression.isEmpty())
-        return sql + QStringLiteral(" COMPUTED BY ") + index.expression + QLatin1Char(';');
-    return sql + QStringLiteral(" (") + idList(index.fields) + QStringLiteral(");");
+        sql += QStringLiteral(" COMPUTED BY ") + index.expression + QLatin1Char(';');
+    else
+        sql += QStringLiteral(" (") + idList(index.fields) + QStringLiteral(");");
+    if (index.inactive)
+        sql += QStringLiteral("\nALTER INDEX ") + id(index.name) + QStringLiteral(" INACTIVE;");
+    return sql;
 }
 
 QString alterTable(const QString &table)
@@ -297,6 +301,14 @@ QStringList createTable(const TableSnapshot &table)
         lines << QStringLiteral(");");
     for (const IndexSnapshot &index : table.indexes)
         lines << createIndex(table.name, index);
+    if (!table.description.isEmpty())
+        lines << QStringLiteral("COMMENT ON TABLE ") + id(table.name) + QStringLiteral(" IS ")
+                + sqlQuoted(table.description) + QLatin1Char(';');
+    for (const ColumnSnapshot &column : table.columns) {
+        if (!column.description.isEmpty())
+            lines << QStringLiteral("COMMENT ON COLUMN ") + id(table.name) + QLatin1Char('.') + id(column.name)
+                    + QStringLiteral(" IS ") + sqlQuoted(column.description) + QLatin1Char(';');
+    }
     lines << undo::grantStatements(table.grants, table.owner);
     lines << undo::RowsNotRestored;
     for (const QString &trigger : table.triggers)

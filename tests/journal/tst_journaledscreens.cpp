@@ -32,8 +32,8 @@ const QStringList Base = {
 };
 
 // Columns built on domains beside columns with a collation or a default of
-// their own, keys over indexes of their own, an identity column, a temporary
-// table.
+// their own, keys over indexes of their own, an inactive index, comments, an
+// identity column, a temporary table.
 const QStringList Kinds = {
     "CREATE DOMAIN D_CODE AS VARCHAR(10) CHARACTER SET UTF8",
     "CREATE DOMAIN D_CHECKED AS VARCHAR(10) DEFAULT 'none' NOT NULL CHECK (VALUE <> '')",
@@ -44,6 +44,10 @@ const QStringList Kinds = {
     "CREATE TABLE LEDGER (ID INTEGER NOT NULL, CODE VARCHAR(10) NOT NULL, "
     "CONSTRAINT PK_LEDGER PRIMARY KEY (ID) USING DESC INDEX IX_LEDGER_DESC, "
     "UNIQUE (CODE) USING INDEX \"ix code\")",
+    "CREATE INDEX \"ix idle\" ON LEDGER (CODE, ID)",
+    "ALTER INDEX \"ix idle\" INACTIVE",
+    "COMMENT ON TABLE LEDGER IS 'what was paid, O''Brien''s'",
+    "COMMENT ON COLUMN LEDGER.CODE IS 'Größe'",
     "CREATE GLOBAL TEMPORARY TABLE SCRATCH (A INTEGER NOT NULL, B VARCHAR(5)) ON COMMIT PRESERVE ROWS",
 };
 
@@ -301,7 +305,7 @@ private slots:
         QTest::newRow("table dropped") << QStringList{"show TFrmTables", "pick LstTableNames Stock", "click CmdRemoveTable"};
         QTest::newRow("table with an identity column dropped")
             << QStringList{"show TFrmTables", "pick LstTableNames SEQ", "click CmdRemoveTable"};
-        QTest::newRow("table with keys over indexes of their own dropped")
+        QTest::newRow("table with keys over indexes of their own, comments, an inactive index dropped")
             << QStringList{"show TFrmTables", "pick LstTableNames LEDGER", "click CmdRemoveTable"};
         QTest::newRow("key over a descending index of its own dropped")
             << QStringList{"show TFrmIndexes", "pick LstTableNames LEDGER", "choose CmbActions Set Primary Key",

@@ -26,7 +26,8 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "RDB$INDICES i WHERE i.RDB$INDEX_NAME = rc.RDB$INDEX_NAME), 0) "
             "FROM RDB$RELATION_CONSTRAINTS rc ORDER BY 1");
     section("table",
-            "SELECT RDB$RELATION_NAME || '|' || COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS "
+            "SELECT RDB$RELATION_NAME || '|' || COALESCE(RDB$RELATION_TYPE, 0) || '|' "
+            "|| COALESCE(CAST(RDB$DESCRIPTION AS VARCHAR(1000)), '') FROM RDB$RELATIONS "
             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
     section("column",
             "SELECT rf.RDB$RELATION_NAME || '|' || rf.RDB$FIELD_NAME || '|' || rf.RDB$FIELD_POSITION || '|' "
@@ -38,12 +39,14 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "|| COALESCE(CAST(rf.RDB$DEFAULT_SOURCE AS VARCHAR(1000)), '') || '|' || COALESCE(rf.RDB$IDENTITY_TYPE, -1) "
             "|| COALESCE(' start ' || (SELECT g.RDB$INITIAL_VALUE FROM RDB$GENERATORS g "
             "WHERE g.RDB$GENERATOR_NAME = rf.RDB$GENERATOR_NAME), '') "
+            "|| '|' || COALESCE(CAST(rf.RDB$DESCRIPTION AS VARCHAR(1000)), '') "
             "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
             "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
     section("index",
             "SELECT i.RDB$RELATION_NAME || '|' || i.RDB$INDEX_NAME || '|' || COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' "
-            "|| COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || COALESCE((SELECT LIST(TRIM(TRAILING FROM s.RDB$FIELD_NAME), ',') "
+            "|| COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || COALESCE(i.RDB$INDEX_INACTIVE, 0) || '|' "
+            "|| COALESCE((SELECT LIST(TRIM(TRAILING FROM s.RDB$FIELD_NAME), ',') "
             "FROM RDB$INDEX_SEGMENTS s WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME), '') "
             "FROM RDB$INDICES i WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
             "RDB$RELATION_CONSTRAINTS rc WHERE rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME) ORDER BY 1");
