@@ -150,7 +150,13 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QString, twin);
-        GrantsFixture f(TestDatabase::embedded(setup(table, twin)));
+        // On the server: the effective permissions read its users, and an
+        // embedded engine cannot open the security database another test's
+        // engine holds.
+        auto db = TestDatabase::server(setup(table, twin));
+        if (!db->isValid())
+            QSKIP("needs the loopback test server");
+        GrantsFixture f(std::move(db));
         auto &screen = f.show<TFrmPermissions>();
         TListBox *tables = f.list(&screen, "LstTables");
         TListBox *grantees = f.list(&screen, "LstUsers");
