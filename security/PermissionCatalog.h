@@ -78,6 +78,10 @@ public:
     // The server shows a non-administrator only his own row of SEC$USERS:
     // then users is not every user, and a grantee missing from it may exist.
     bool allUsersVisible = true;
+    // Why SEC$USERS could not be read (an embedded engine finds the security
+    // database held by another process's engine); empty when it was. Users
+    // then holds the current user alone, and not all users are visible.
+    QString usersUnreadable;
     // Triggers, procedures, functions and packages, by kind: objects a grant
     // may go to (read for the whole scope only).
     QHash<int, QSet<QString>> objects;

@@ -2,6 +2,7 @@
 
 #include "session/SqlText.h"
 #include "session/CatalogRows.h"
+#include "session/DbError.h"
 #include "session/TSQLConnection.h"
 #include "session/TSQLQuery.h"
 #include "session/TTransaction.h"
@@ -114,18 +115,26 @@ void readInto(TSQLConnection &connection, PermissionCatalog &catalog)
         catalog.roles.push_back({rowName(row, 0), rowName(row, 1), rowNumber(row, 2) != 0});
     });
     bool ownRowAdmin = false;
-    forEachRow(connection, UsersQuery, {}, [&](TSQLQuery &row) {
-        const QString user = rowName(row, 0);
-        catalog.users << user;
-        if (user == catalog.currentUser)
-            ownRowAdmin = rowNumber(row, 1) == 1;
-    });
+    try {
+        forEachRow(connection, UsersQuery, {}, [&](TSQLQuery &row) {
+            const QString user = rowName(row, 0);
+            catalog.users << user;
+            if (user == catalog.currentUser)
+                ownRowAdmin = rowNumber(row, 1) == 1;
+        });
+    } catch (const DbError &error) {
+        // The grants are still there to be read; only who exists is unknown.
+        catalog.users = QStringList{catalog.currentUser};
+        catalog.usersUnreadable = error.text();
+        catalog.allUsersVisible = false;
+    }
     // An administrator of the security database sees every user once he acts
     // as administrator here (role RDB$ADMIN); anyone else only himself.
     const bool seesOthers = std::any_of(catalog.users.begin(), catalog.users.end(),
                                         [&](const QString &user) { return user != catalog.currentUser; });
-    catalog.allUsersVisible = catalog.currentUser == SysdbaName || seesOthers
-                              || (ownRowAdmin && catalog.currentRole == AdminRole);
+    if (catalog.usersUnreadable.isEmpty())
+        catalog.allUsersVisible = catalog.currentUser == SysdbaName || seesOthers
+                                  || (ownRowAdmin && catalog.currentRole == AdminRole);
 
     if (catalog.scope.kind == GrantScope::OfUser && catalog.scope.name.isEmpty())
         catalog.scope.name = catalog.currentUser;

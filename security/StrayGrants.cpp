@@ -127,6 +127,7 @@ StrayGrantReport findStrayGrants(const PermissionCatalog &catalog)
 {
     StrayGrantReport report;
     report.usersChecked = catalog.allUsersVisible;
+    report.usersUnreadable = catalog.usersUnreadable;
     std::vector<StrayGrant> unknown, publicGrants;
     for (const CatalogGrant &grant : catalog.grants) {
         if (grant.granteeType == ObjectType::User && grant.grantee == PublicGrantee) {

@@ -27,6 +27,7 @@ struct StrayGrantReport {
     // False when the server showed us only our own user: grants to users
     // were not judged, since a user we cannot see may well exist.
     bool usersChecked = true;
+    QString usersUnreadable; // the server's words when the users could not be read
 };
 
 // From a catalogue read with the scope Everything.

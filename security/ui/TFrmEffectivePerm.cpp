@@ -18,6 +18,7 @@ namespace {
 const QString NoRoleItem = QStringLiteral("(no role)");
 const QString UsersHidden =
     QStringLiteral("Only an administrator sees every user: the server shows you your own name alone.");
+const QString UsersUnreadable = QStringLiteral("The users could not be read, so only your own name is listed: ");
 
 int indexIn(const TComboBox *combo, const QString &name)
 {
@@ -118,7 +119,10 @@ void TFrmEffectivePerm::readFor(const QString &name)
     const int index = indexIn(pickedList(), m_catalog.scope.name);
     if (index >= 0)
         pickedList()->setItemIndex(index);
-    LblUsersNote->setText(m_catalog.allUsersVisible ? QString() : UsersHidden);
+    if (!m_catalog.usersUnreadable.isEmpty())
+        LblUsersNote->setText(UsersUnreadable + m_catalog.usersUnreadable);
+    else
+        LblUsersNote->setText(m_catalog.allUsersVisible ? QString() : UsersHidden);
 }
 
 void TFrmEffectivePerm::readShown(const QString &name)

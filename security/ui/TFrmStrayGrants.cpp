@@ -15,6 +15,8 @@ namespace {
 
 const QString UsersNotChecked = QStringLiteral(
     "Only an administrator sees every user: grants to users were not checked, and a role granted to a user counts as held.");
+const QString UsersUnreadable = QStringLiteral(
+    "The users could not be read: grants to users were not checked, and a role granted to a user counts as held. ");
 const QString NothingFound = QStringLiteral("Every grant has its grantee, every role is held, nothing is granted to PUBLIC.");
 
 QString commitCaption(int statements)
@@ -92,7 +94,9 @@ void TFrmStrayGrants::readReport()
         StrGrdGrants->setCells(3, r, line.revoke);
     }
     StrGrdGrants->resizeColumnsToContents();
-    if (!m_report.usersChecked)
+    if (!m_report.usersUnreadable.isEmpty())
+        LblNote->setText(UsersUnreadable + m_report.usersUnreadable);
+    else if (!m_report.usersChecked)
         LblNote->setText(UsersNotChecked);
     else
         LblNote->setText(m_report.lines.empty() ? NothingFound : QString());

@@ -189,6 +189,48 @@ private slots:
         QCOMPARE(cell(grid(&screen, "StrGrdPerm"), "T", "UPDATE"), QString("columns V via user"));
     }
 
+    // An embedded engine cannot read the users while another process's
+    // engine holds the security database (isql-fb here): both screens still
+    // show the grants, say why the users are missing, and judge no grant to
+    // a user as pointing nowhere.
+    void usersHeldByAnotherEngineLeaveTheGrantsShown()
+    {
+        auto held = TestDatabase::embedded();
+        GrantsFixture fixture(TestDatabase::embedded({
+            "CREATE TABLE T (ID INTEGER)",
+            "CREATE ROLE CLERK",
+            "GRANT SELECT ON T TO CLERK",
+            "GRANT INSERT ON T TO SOMEONE",
+        }));
+        QProcess isql;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", "SYSDBA");
+        isql.setProcessEnvironment(environment);
+        isql.start("isql-fb", {"-q", held->path()});
+        QVERIFY(isql.waitForStarted());
+        const auto release = qScopeGuard([&] { isql.closeWriteChannel(); isql.waitForFinished(30000); });
+        // Its standard output waits in a buffer; the error after the read
+        // comes at once, and says the read is done.
+        isql.write("SELECT COUNT(*) FROM SEC$USERS;\nSELECT * FROM NO_SUCH_TABLE;\n");
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += isql.readAllStandardError()).contains("NO_SUCH_TABLE"), 30000);
+
+        fixture.context.session.PermViewMode = "TABLE";
+        fixture.context.session.SelectedName = "T";
+        auto &effective = fixture.show<TFrmEffectivePerm>();
+        QCOMPARE(fixture.context.sink.messages + fixture.context.sink.errors, QStringList());
+        QVERIFY(fixture.label(&effective, "LblUsersNote").startsWith("The users could not be read"));
+        QCOMPARE(cell(grid(&effective, "StrGrdPerm"), "CLERK (role)", "SELECT"), QString("yes via role CLERK"));
+        effective.hide();
+
+        auto &stray = fixture.show<TFrmStrayGrants>();
+        QCOMPARE(fixture.context.sink.messages + fixture.context.sink.errors, QStringList());
+        QVERIFY(fixture.label(&stray, "LblNote").startsWith("The users could not be read"));
+        const TStringGrid *lines = grid(&stray, "StrGrdGrants");
+        for (int row = 0; row < lines->RowCount(); ++row)
+            QVERIFY2(lines->Cells(1, row) != "USER SOMEONE", "a grant to a user judged without the users");
+    }
+
     void withoutConnectionSaysSo()
     {
         GrantsFixture fixture(nullptr, false);
