@@ -9,7 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=(tst_datalayer tst_sqlconsole tst_datachecks tst_terminationsignals tst_serverrestart)
 scripts/install-deps.sh
+# Line tables only and light optimisation: enough for the reports' stacks,
+# and quicker to build than the suite's -O2 -g.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 targets=()
 for t in "${tests[@]}"; do targets+=(--target "$t"); done
