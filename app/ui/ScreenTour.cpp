@@ -184,9 +184,12 @@ bool ScreenTour::fillIn(Screen &screen)
         if (onTable)
             onTable->click();
         settle(100);
-        const bool picked = onTable && choose(screen, "CmbTable", QStringLiteral("ORDER_TOTALS"));
+        // Without the demo (the installed program's first start) there is no
+        // table to pick, and the screen is taken as it stands.
+        if (m_connected)
+            choose(screen, "CmbTable", QStringLiteral("ORDER_TOTALS"));
         settle(100);
-        return picked;
+        return onTable && screen.findChild<QComboBox *>(QStringLiteral("CmbTable"));
     }
     if (screen.objectName() != QLatin1String("TFrmCreateDB"))
         return true;
