@@ -1,6 +1,7 @@
 #include "kit/ui/Screen.h"
 #include "app/ui/Screens.h"
 #include "journal/ChangeJournal.h"
+#include "tests/support/OwnServer.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"
@@ -18,31 +19,12 @@
 class JournalServerLossTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_serverDir;
-    QString m_script;
+    OwnServer m_server;
 
-    bool server(const QString &command)
-    {
-        return QProcess::execute("bash", {m_script, command, m_serverDir.path()}) == 0;
-    }
+    bool server(const QString &command) { return m_server.run(command); }
 
 private slots:
-    void initTestCase()
-    {
-        m_script = QFINDTESTDATA("../../scripts/fbserver.sh");
-        QVERIFY(!m_script.isEmpty());
-        QVERIFY(server("start"));
-        QFile env(m_serverDir.filePath("env"));
-        QVERIFY(env.open(QIODevice::ReadOnly));
-        // TestDatabase::server() makes its databases on the server these name.
-        for (const QByteArray &line : env.readAll().split('\n')) {
-            const int eq = line.indexOf('=');
-            if (eq > 0)
-                qputenv(line.left(eq).constData(), line.mid(eq + 1));
-        }
-    }
-
-    void cleanupTestCase() { server("stop"); }
+    void initTestCase() { QVERIFY(m_server.start()); }
 
     void commitAfterTheServerWentAway_data()
     {
@@ -69,7 +51,7 @@ private slots:
         ui::clickItem(list, "low role");
 
         if (killed) {
-            QFile pid(m_serverDir.filePath("pid"));
+            QFile pid(m_server.filePath("pid"));
             QVERIFY(pid.open(QIODevice::ReadOnly));
             QCOMPARE(QProcess::execute("kill", {"-9", QString::fromLatin1(pid.readAll().trimmed())}), 0);
         } else {

@@ -4,6 +4,7 @@
 #include "browse/ui/TResultGrid.h"
 #include "kit/ui/TListBox.h"
 #include "kit/ui/TMemo.h"
+#include "tests/support/OwnServer.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UiDriver.h"
@@ -19,37 +20,12 @@
 class ServerRestartTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_serverDir;
-    QString m_script;
-    bool m_running = false;
+    OwnServer m_server;
 
-    bool server(const QString &command)
-    {
-        return QProcess::execute("bash", {m_script, command, m_serverDir.path()}) == 0;
-    }
+    bool server(const QString &command) { return m_server.run(command); }
 
 private slots:
-    void initTestCase()
-    {
-        m_script = QFINDTESTDATA("../../scripts/fbserver.sh");
-        QVERIFY(!m_script.isEmpty());
-        QVERIFY(server("start"));
-        m_running = true;
-        QFile env(m_serverDir.filePath("env"));
-        QVERIFY(env.open(QIODevice::ReadOnly));
-        // TestDatabase::server() makes its databases on the server these name.
-        for (const QByteArray &line : env.readAll().split('\n')) {
-            const int eq = line.indexOf('=');
-            if (eq > 0)
-                qputenv(line.left(eq).constData(), line.mid(eq + 1));
-        }
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_running)
-            server("stop");
-    }
+    void initTestCase() { QVERIFY(m_server.start()); }
 
     void firstActionAfterARestartWorks_data()
     {
