@@ -91,7 +91,7 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 "IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', 0, COALESCE(f.RDB$COLLATION_ID, 0)), NULL, "
                 "co.RDB$COLLATION_NAME), "
                 "COALESCE(r.RDB$RELATION_TYPE, 0), r.RDB$EXTERNAL_FILE, rf.RDB$IDENTITY_TYPE, g.RDB$INITIAL_VALUE, "
-                "rf.RDB$DESCRIPTION, r.RDB$DESCRIPTION "
+                "rf.RDB$DESCRIPTION, r.RDB$DESCRIPTION, COALESCE(f.RDB$SEGMENT_LENGTH, 0) "
                 "FROM RDB$RELATIONS r "
                 "LEFT JOIN RDB$RELATION_FIELDS rf ON rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
                 "LEFT JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
@@ -124,6 +124,11 @@ void readColumns(TSQLConnection &connection, TableSnapshot &table)
                 const int byteLength = rowNumber(query, 8);
                 const QString declared = declaredColumnType(type, subType, scale, precision, charLength, byteLength);
                 column.type = declared;
+                // A blob's segment size is part of its type; 80 is what the
+                // server gives when none is written.
+                const int segment = rowNumber(query, 20);
+                if (type == 261 && segment > 0 && segment != 80)
+                    column.type += QStringLiteral(" SEGMENT SIZE %1").arg(segment);
                 if (!implicitDomain.match(source).hasMatch())
                     column.domain = source;
                 const bool textual = type == 14 || type == 37 || (type == 261 && subType == 1);

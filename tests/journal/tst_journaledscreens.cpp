@@ -33,7 +33,7 @@ const QStringList Base = {
 
 // Columns built on domains beside columns with a collation or a default of
 // their own, keys over indexes of their own, an inactive index, comments, an
-// identity column, a temporary table.
+// identity column, a temporary table, blobs with segment sizes of their own.
 const QStringList Kinds = {
     "CREATE DOMAIN D_CODE AS VARCHAR(10) CHARACTER SET UTF8",
     "CREATE DOMAIN D_CHECKED AS VARCHAR(10) DEFAULT 'none' NOT NULL CHECK (VALUE <> '')",
@@ -49,6 +49,8 @@ const QStringList Kinds = {
     "COMMENT ON TABLE LEDGER IS 'what was paid, O''Brien''s'",
     "COMMENT ON COLUMN LEDGER.CODE IS 'Größe'",
     "CREATE GLOBAL TEMPORARY TABLE SCRATCH (A INTEGER NOT NULL, B VARCHAR(5)) ON COMMIT PRESERVE ROWS",
+    "CREATE TABLE B (D BLOB SUB_TYPE TEXT SEGMENT SIZE 512 CHARACTER SET UTF8, R BLOB SUB_TYPE BINARY SEGMENT SIZE 4096, "
+    "P BLOB SUB_TYPE -3, T BLOB SUB_TYPE TEXT)",
 };
 
 // The program's screens over a database of their own, with a journal.
@@ -310,6 +312,8 @@ private slots:
         QTest::newRow("key over a descending index of its own dropped")
             << QStringList{"show TFrmIndexes", "pick LstTableNames LEDGER", "choose CmbActions Set Primary Key",
                            "click CmdCommit"};
+        QTest::newRow("table with blobs of set segment sizes and sub types dropped")
+            << QStringList{"show TFrmTables", "pick LstTableNames B", "click CmdRemoveTable"};
         QTest::newRow("temporary table dropped")
             << QStringList{"show TFrmTables", "pick LstTableNames SCRATCH", "click CmdRemoveTable"};
         QTest::newRow("primary key dropped")

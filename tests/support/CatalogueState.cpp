@@ -32,6 +32,7 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
     section("column",
             "SELECT rf.RDB$RELATION_NAME || '|' || rf.RDB$FIELD_NAME || '|' || rf.RDB$FIELD_POSITION || '|' "
             "|| f.RDB$FIELD_TYPE || '|' || COALESCE(f.RDB$FIELD_SUB_TYPE, 0) || '|' || f.RDB$FIELD_LENGTH || '|' "
+            "|| COALESCE(f.RDB$SEGMENT_LENGTH, 0) || '|' "
             "|| COALESCE(f.RDB$FIELD_PRECISION, 0) || '|' || COALESCE(f.RDB$FIELD_SCALE, 0) || '|' "
             "|| COALESCE(f.RDB$CHARACTER_SET_ID, -1) || '|' || COALESCE(rf.RDB$NULL_FLAG, 0) || '|' "
             "|| IIF(rf.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', TRIM(TRAILING FROM rf.RDB$FIELD_SOURCE)) || '|' "
