@@ -167,14 +167,14 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                 "CAST(NULL AS CHAR(11)), CAST(NULL AS CHAR(11)), CAST(rc.RDB$INDEX_NAME AS CHAR(63)), "
                 "CAST(NULL AS BLOB SUB_TYPE TEXT), 0, COALESCE(i.RDB$INDEX_TYPE, 0), "
                 "CASE rc.RDB$CONSTRAINT_TYPE WHEN 'PRIMARY KEY' THEN 0 WHEN 'UNIQUE' THEN 1 ELSE 2 END AS KIND, "
-                "i.RDB$INDEX_ID AS IX, s.RDB$FIELD_POSITION AS POS "
+                "i.RDB$INDEX_ID AS IX, s.RDB$FIELD_POSITION AS POS, CAST(i.RDB$DESCRIPTION AS BLOB SUB_TYPE TEXT) "
                 "FROM RDB$RELATION_CONSTRAINTS rc "
                 "LEFT JOIN RDB$INDICES i ON i.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
                 "LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
                 "WHERE rc.RDB$RELATION_NAME = ? AND rc.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY') "
                 "UNION ALL "
                 "SELECT 1, fk.RDB$CONSTRAINT_NAME, fk.RDB$CONSTRAINT_TYPE, s.RDB$FIELD_NAME, ref.RDB$UPDATE_RULE, "
-                "ref.RDB$DELETE_RULE, uq.RDB$RELATION_NAME, NULL, 0, 0, 0, 0, s.RDB$FIELD_POSITION "
+                "ref.RDB$DELETE_RULE, uq.RDB$RELATION_NAME, NULL, 0, 0, 0, 0, s.RDB$FIELD_POSITION, NULL "
                 "FROM RDB$RELATION_CONSTRAINTS fk "
                 "LEFT JOIN RDB$REF_CONSTRAINTS ref ON ref.RDB$CONSTRAINT_NAME = fk.RDB$CONSTRAINT_NAME "
                 "LEFT JOIN RDB$RELATION_CONSTRAINTS uq ON uq.RDB$CONSTRAINT_NAME = ref.RDB$CONST_NAME_UQ "
@@ -182,7 +182,7 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                 "WHERE fk.RDB$RELATION_NAME = ? AND fk.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' "
                 "UNION ALL "
                 "SELECT 2, rc.RDB$CONSTRAINT_NAME, rc.RDB$CONSTRAINT_TYPE, NULL, NULL, NULL, NULL, "
-                "t.RDB$TRIGGER_SOURCE, 0, 0, 0, 0, 0 "
+                "t.RDB$TRIGGER_SOURCE, 0, 0, 0, 0, 0, NULL "
                 "FROM RDB$RELATION_CONSTRAINTS rc "
                 "LEFT JOIN RDB$CHECK_CONSTRAINTS cc ON cc.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME "
                 "LEFT JOIN RDB$TRIGGERS t ON t.RDB$TRIGGER_NAME = cc.RDB$TRIGGER_NAME "
@@ -190,7 +190,8 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                 "UNION ALL "
                 "SELECT 3, i.RDB$INDEX_NAME, NULL, s.RDB$FIELD_NAME, IIF(i.RDB$INDEX_INACTIVE = 1, 'INACTIVE', NULL), "
                 "NULL, NULL, i.RDB$EXPRESSION_SOURCE, "
-                "COALESCE(i.RDB$UNIQUE_FLAG, 0), COALESCE(i.RDB$INDEX_TYPE, 0), 0, i.RDB$INDEX_ID, s.RDB$FIELD_POSITION "
+                "COALESCE(i.RDB$UNIQUE_FLAG, 0), COALESCE(i.RDB$INDEX_TYPE, 0), 0, i.RDB$INDEX_ID, s.RDB$FIELD_POSITION, "
+                "i.RDB$DESCRIPTION "
                 "FROM RDB$INDICES i "
                 "LEFT JOIN RDB$RELATION_CONSTRAINTS rc ON rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
                 "LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
@@ -208,6 +209,7 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                         index.descending = rowNumber(query, 9) != 0;
                         index.expression = text(query, 7);
                         index.inactive = text(query, 4) == QLatin1String("INACTIVE");
+                        index.description = query.Fields(13).AsString();
                         table.indexes << index;
                     }
                     if (!field.isEmpty())
@@ -235,6 +237,7 @@ void readKeysAndIndexes(TSQLConnection &connection, TableSnapshot &table)
                     if (part == Key) {
                         constraint.indexName = rowName(query, 6);
                         constraint.descending = rowNumber(query, 9) != 0;
+                        constraint.indexDescription = query.Fields(13).AsString();
                     }
                     table.constraints << constraint;
                 }

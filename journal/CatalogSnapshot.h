@@ -44,6 +44,7 @@ struct ConstraintSnapshot {
     QString checkSource; // CHECK: "check (...)" as stored
     QString indexName;   // the index under a key: its own name when one was given
     bool descending = false;
+    QString indexDescription{}; // COMMENT ON INDEX of the index under a key, else empty
 
     bool operator==(const ConstraintSnapshot &other) const = default;
 };
@@ -56,6 +57,7 @@ struct IndexSnapshot {
     QStringList fields;
     QString expression;  // COMPUTED BY index: its expression
     bool inactive = false;
+    QString description{}; // COMMENT ON INDEX, else empty
 
     bool operator==(const IndexSnapshot &other) const = default;
 };

@@ -269,7 +269,29 @@ QString createIndex(const QString &table, const IndexSnapshot &index)
         sql += QStringLiteral(" (") + idList(index.fields) + QStringLiteral(");");
     if (index.inactive)
         sql += QStringLiteral("\nALTER INDEX ") + id(index.name) + QStringLiteral(" INACTIVE;");
+    if (!index.description.isEmpty())
+        sql += QStringLiteral("\nCOMMENT ON INDEX ") + id(index.name) + QStringLiteral(" IS ")
+            + sqlQuoted(index.description) + QLatin1Char(';');
     return sql;
+}
+
+// The comment on the index under a key. An index the server named is named
+// anew when the key comes back, so its comment cannot be put back by name.
+QStringList keyIndexComment(const ConstraintSnapshot &constraint)
+{
+    if (constraint.indexDescription.isEmpty())
+        return {};
+    const QString &index = constraint.indexName;
+    if (index.startsWith(QLatin1String("RDB$")))
+        return {QStringLiteral("-- not restored: comment on index %1 of %2").arg(index, constraint.name)};
+    return {QStringLiteral("COMMENT ON INDEX ") + id(index) + QStringLiteral(" IS ")
+            + sqlQuoted(constraint.indexDescription) + QLatin1Char(';')};
+}
+
+QString columnComment(const QString &table, const ColumnSnapshot &column)
+{
+    return QStringLiteral("COMMENT ON COLUMN ") + id(table) + QLatin1Char('.') + id(column.name)
+        + QStringLiteral(" IS ") + sqlQuoted(column.description) + QLatin1Char(';');
 }
 
 QString alterTable(const QString &table)
@@ -306,9 +328,10 @@ QStringList createTable(const TableSnapshot &table)
                 + sqlQuoted(table.description) + QLatin1Char(';');
     for (const ColumnSnapshot &column : table.columns) {
         if (!column.description.isEmpty())
-            lines << QStringLiteral("COMMENT ON COLUMN ") + id(table.name) + QLatin1Char('.') + id(column.name)
-                    + QStringLiteral(" IS ") + sqlQuoted(column.description) + QLatin1Char(';');
+            lines << columnComment(table.name, column);
     }
+    for (const ConstraintSnapshot &constraint : table.constraints)
+        lines << keyIndexComment(constraint);
     lines << undo::grantStatements(table.grants, table.owner);
     lines << undo::RowsNotRestored;
     for (const QString &trigger : table.triggers)
@@ -358,6 +381,8 @@ QStringList columnChanges(const TableSnapshot &before, const TableSnapshot &afte
         const ColumnSnapshot *now = findColumn(after.columns, was.name);
         if (!now) {
             lines << alter + QStringLiteral("ADD ") + columnDefinition(was) + QLatin1Char(';');
+            if (!was.description.isEmpty())
+                lines << columnComment(before.name, was);
             lines << QStringLiteral("-- the values of %1 are not restored").arg(was.name);
             continue;
         }
@@ -393,8 +418,10 @@ QStringList alteredTable(const TableSnapshot &before, const TableSnapshot &after
     }
     // Keys come back before the foreign keys that may refer to them.
     for (const ConstraintSnapshot &constraint : before.constraints) {
-        if (!findNamed(after.constraints, constraint.name))
+        if (!findNamed(after.constraints, constraint.name)) {
             last << alter + QStringLiteral("ADD ") + constraintDefinition(constraint) + QLatin1Char(';');
+            last << keyIndexComment(constraint);
+        }
     }
     for (const IndexSnapshot &index : before.indexes) {
         if (!findNamed(after.indexes, index.name))

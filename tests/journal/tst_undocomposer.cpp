@@ -130,6 +130,19 @@ private slots:
         QTest::newRow("column added is dropped")
             << plain << table("low t", plain.columns + QList<ColumnSnapshot>{column("X", "INTEGER")})
             << "ALTER TABLE \"low t\" DROP X;";
+        TableSnapshot commented = plain;
+        commented.columns[1].description = "O'Brien's";
+        QTest::newRow("dropped column added again with its comment")
+            << commented << table("low t", {plain.columns[0]})
+            << "ALTER TABLE \"low t\" ADD \"Note\" VARCHAR(20) CHARACTER SET UTF8;\n"
+               "COMMENT ON COLUMN \"low t\".\"Note\" IS 'O''Brien''s';\n-- the values of Note are not restored";
+        ConstraintSnapshot serverNamed = key;
+        serverNamed.indexName = "RDB$PRIMARY4";
+        serverNamed.indexDescription = "by id";
+        QTest::newRow("comment on a key's index the server named is said not to come back")
+            << table("low t", plain.columns, {serverNamed}) << plain
+            << "ALTER TABLE \"low t\" ADD CONSTRAINT INTEG_4 PRIMARY KEY (ID);\n"
+               "-- not restored: comment on index RDB$PRIMARY4 of INTEG_4";
     }
     void tables()
     {

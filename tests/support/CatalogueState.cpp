@@ -23,7 +23,8 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             // The index under a key by a name of its own, and its direction.
             "|| '|' || IIF(rc.RDB$INDEX_NAME STARTING WITH 'RDB$' OR rc.RDB$INDEX_NAME = rc.RDB$CONSTRAINT_NAME, '', "
             "COALESCE(TRIM(TRAILING FROM rc.RDB$INDEX_NAME), '')) || '|' || COALESCE((SELECT i.RDB$INDEX_TYPE FROM "
-            "RDB$INDICES i WHERE i.RDB$INDEX_NAME = rc.RDB$INDEX_NAME), 0) "
+            "RDB$INDICES i WHERE i.RDB$INDEX_NAME = rc.RDB$INDEX_NAME), 0) || '|' || COALESCE((SELECT "
+            "CAST(i.RDB$DESCRIPTION AS VARCHAR(1000)) FROM RDB$INDICES i WHERE i.RDB$INDEX_NAME = rc.RDB$INDEX_NAME), '') "
             "FROM RDB$RELATION_CONSTRAINTS rc ORDER BY 1");
     section("table",
             "SELECT RDB$RELATION_NAME || '|' || COALESCE(RDB$RELATION_TYPE, 0) || '|' "
@@ -48,7 +49,8 @@ QStringList catalogueState(const TestDatabase &db, const QStringList &users)
             "SELECT i.RDB$RELATION_NAME || '|' || i.RDB$INDEX_NAME || '|' || COALESCE(i.RDB$UNIQUE_FLAG, 0) || '|' "
             "|| COALESCE(i.RDB$INDEX_TYPE, 0) || '|' || COALESCE(i.RDB$INDEX_INACTIVE, 0) || '|' "
             "|| COALESCE((SELECT LIST(TRIM(TRAILING FROM s.RDB$FIELD_NAME), ',') "
-            "FROM RDB$INDEX_SEGMENTS s WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME), '') "
+            "FROM RDB$INDEX_SEGMENTS s WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME), '') || '|' "
+            "|| COALESCE(CAST(i.RDB$DESCRIPTION AS VARCHAR(1000)), '') "
             "FROM RDB$INDICES i WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
             "RDB$RELATION_CONSTRAINTS rc WHERE rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME) ORDER BY 1");
     section("grant",
