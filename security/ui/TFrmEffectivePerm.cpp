@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -181,6 +182,9 @@ void TFrmEffectivePerm::showMatrix()
         for (size_t p = 0; p < row.cells.size(); ++p)
             StrGrdPerm->setCells(int(p) + 1, r, cellText(row.cells[p]));
     }
+    // The names whole, up to a third of the grid; a longer one shows whole when hovered.
+    StrGrdPerm->resizeColumnToContents(0);
+    StrGrdPerm->setColumnWidth(0, std::min(StrGrdPerm->columnWidth(0), StrGrdPerm->width() / 3));
     StrGrdPerm->setUpdatesEnabled(true);
 }
 
