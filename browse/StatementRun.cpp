@@ -99,11 +99,11 @@ std::vector<ResultStore::Batch> StatementRun::takeRows()
     return std::move(m_pending);
 }
 
-void StatementRun::receive(quint64 id, Handover what)
+void StatementRun::receive(quint64 id, int what)
 {
     if (id != m_runId)
         return;
-    switch (what) {
+    switch (Handover(what)) {
     case Handover::ColumnsKnown:
         emit columnsKnown();
         break;
@@ -153,7 +153,7 @@ void StatementRun::work(std::unique_ptr<TTransaction> *transaction, bool script,
     outcome.journalFailure = m_journal.takeFailure();
     outcome.elapsed = elapsed();
     m_outcome = outcome;
-    emit handedOver(id, Handover::Ended, QPrivateSignal());
+    emit handedOver(id, int(Handover::Ended), QPrivateSignal());
 }
 
 void StatementRun::runStep(const Step &step, std::unique_ptr<TTransaction> *transaction, Outcome &outcome, quint64 id)
@@ -346,7 +346,7 @@ qint64 StatementRun::readRows(TSQLQuery &query, quint64 id)
         for (int i = 0; i < store.columnCount(); ++i)
             m_names.push_back(store.columnName(i));
     }
-    emit handedOver(id, Handover::ColumnsKnown, QPrivateSignal());
+    emit handedOver(id, int(Handover::ColumnsKnown), QPrivateSignal());
     qint64 total = 0;
     auto handOver = [&] {
         total += store.rowCount();
@@ -357,7 +357,7 @@ qint64 StatementRun::readRows(TSQLQuery &query, quint64 id)
         m_pending.push_back(std::move(batch));
         if (!m_signalled) {
             m_signalled = true;
-            emit handedOver(id, Handover::RowsReady, QPrivateSignal());
+            emit handedOver(id, int(Handover::RowsReady), QPrivateSignal());
         }
     };
     auto handed = Clock::now();

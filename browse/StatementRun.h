@@ -117,15 +117,15 @@ public:
 
     // What the worker hands over to this object's thread.
     enum class Handover { ColumnsKnown, RowsReady, Ended };
-    Q_ENUM(Handover)
 
 signals:
     void columnsKnown();
     void rowsReady();
     void finished();
-    // From the worker, queued to this object's thread; Qt copies the
-    // arguments, so no object of the worker's making crosses the threads.
-    void handedOver(quint64 id, StatementRun::Handover what, QPrivateSignal);
+    // From the worker, queued to this object's thread. Its arguments are of
+    // Qt's own types (what: a Handover), which Qt copies in its own code, so
+    // nothing of the worker's making crosses the threads.
+    void handedOver(quint64 id, int what, QPrivateSignal);
 
 private:
     void launch(TSQLConnection &connection, std::unique_ptr<TTransaction> *transaction, bool script);
@@ -138,7 +138,7 @@ private:
     qint64 dropRows(class TSQLQuery &query);
     // In this object's thread: sends what the worker handed over, unless the
     // run has ended meanwhile.
-    void receive(quint64 id, Handover what);
+    void receive(quint64 id, int what);
     // In this object's thread, once the worker has ended.
     void finish();
 

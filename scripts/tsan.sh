@@ -29,9 +29,10 @@ trap 'scripts/fbserver.sh stop "$work/server"; rm -rf "$work"' EXIT
 #    tool: what they do with memory, and the locks they take, are not seen
 #    (ignore_noninstrumented_modules). So our threads hand data to each
 #    other only through our own locks, atomics and joins, and to the UI
-#    thread by queued signals whose arguments Qt copies: an object our code
-#    builds in one thread and Qt's event queue carries to another would be
-#    reported, as the queue's lock is not seen;
+#    thread by queued signals whose arguments are of Qt's own types, which
+#    Qt copies in its own code: an object our code builds in one thread
+#    (a functor, or a copy of an enum of ours) and Qt's event queue carries
+#    to another would be reported, as the queue's lock is not seen;
 #  - the embedded engine is loaded from the start and so stays loaded
 #    until the end: the tool ignores it by name, and ends a process in
 #    which a library so named is unloaded;
