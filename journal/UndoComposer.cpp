@@ -255,6 +255,12 @@ QString constraintDefinition(const ConstraintSnapshot &constraint)
     return definition;
 }
 
+// COMMENT ON what IS 'text'; (what: "TABLE name", "INDEX name", ...).
+QString commentOn(const QString &what, const QString &text)
+{
+    return QStringLiteral("COMMENT ON ") + what + QStringLiteral(" IS ") + sqlQuoted(text) + QLatin1Char(';');
+}
+
 QString createIndex(const QString &table, const IndexSnapshot &index)
 {
     QString sql = QStringLiteral("CREATE ");
@@ -270,8 +276,7 @@ QString createIndex(const QString &table, const IndexSnapshot &index)
     if (index.inactive)
         sql += QStringLiteral("\nALTER INDEX ") + id(index.name) + QStringLiteral(" INACTIVE;");
     if (!index.description.isEmpty())
-        sql += QStringLiteral("\nCOMMENT ON INDEX ") + id(index.name) + QStringLiteral(" IS ")
-            + sqlQuoted(index.description) + QLatin1Char(';');
+        sql += QLatin1Char('\n') + commentOn(QStringLiteral("INDEX ") + id(index.name), index.description);
     return sql;
 }
 
@@ -284,14 +289,12 @@ QStringList keyIndexComment(const ConstraintSnapshot &constraint)
     const QString &index = constraint.indexName;
     if (index.startsWith(QLatin1String("RDB$")))
         return {QStringLiteral("-- not restored: comment on index %1 of %2").arg(index, constraint.name)};
-    return {QStringLiteral("COMMENT ON INDEX ") + id(index) + QStringLiteral(" IS ")
-            + sqlQuoted(constraint.indexDescription) + QLatin1Char(';')};
+    return {commentOn(QStringLiteral("INDEX ") + id(index), constraint.indexDescription)};
 }
 
 QString columnComment(const QString &table, const ColumnSnapshot &column)
 {
-    return QStringLiteral("COMMENT ON COLUMN ") + id(table) + QLatin1Char('.') + id(column.name)
-        + QStringLiteral(" IS ") + sqlQuoted(column.description) + QLatin1Char(';');
+    return commentOn(QStringLiteral("COLUMN ") + id(table) + QLatin1Char('.') + id(column.name), column.description);
 }
 
 QString alterTable(const QString &table)
@@ -324,8 +327,7 @@ QStringList createTable(const TableSnapshot &table)
     for (const IndexSnapshot &index : table.indexes)
         lines << createIndex(table.name, index);
     if (!table.description.isEmpty())
-        lines << QStringLiteral("COMMENT ON TABLE ") + id(table.name) + QStringLiteral(" IS ")
-                + sqlQuoted(table.description) + QLatin1Char(';');
+        lines << commentOn(QStringLiteral("TABLE ") + id(table.name), table.description);
     for (const ColumnSnapshot &column : table.columns) {
         if (!column.description.isEmpty())
             lines << columnComment(table.name, column);
